@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+// A window of the program other than the main one: created once, hidden on close, optionally
+// disabling the main window while it is shown.
+class FormBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class MainWindow { Untouched, DisabledWhileShown };
+
+    explicit FormBase(MainWindow policy, QWidget *parent = nullptr);
+
+    // The window whose state the others change; set by the main window.
+    static void setMainWindow(QWidget *window);
+    static QWidget *mainWindow();
+
+    // Shows the window, or brings it to the front when it is already shown.
+    void showWindow();
+
+protected:
+    // Fixed single border with the given title-bar buttons; the size is the current one.
+    void setFixedBorder(Qt::WindowFlags buttons = Qt::WindowCloseButtonHint);
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    MainWindow m_policy;
+    bool m_placed = false;
+};

@@ -1,0 +1,17 @@
+#include "guard.h"
+
+#include "dialogs.h"
+#include "error.h"
+
+#include <exception>
+
+void runGuarded(const std::function<void()> &handler, QWidget *owner)
+{
+    try {
+        handler();
+    } catch (const Error &e) {
+        Dialogs::showError(owner, e.text());
+    } catch (const std::exception &e) {
+        Dialogs::showError(owner, QString::fromLocal8Bit(e.what()));
+    }
+}

@@ -1,0 +1,64 @@
+#include "startup.h"
+
+#include "frame/glavnaya.h"
+#include "frame/kosh.h"
+#include "frame/loading.h"
+#include "frame/newyear.h"
+#include "linkfinder/searchset.h"
+#include "referer/genref.h"
+#include "thematic/genthematic.h"
+#include "tools/decodeencodecyrillic.h"
+#include "tools/mask1.h"
+#include "tools/parxml.h"
+
+#include <QApplication>
+
+namespace Startup {
+
+void setUpApplication(QApplication &app)
+{
+    app.setApplicationName(QStringLiteral("Sitelark"));
+    app.setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // Closing the main window ends the program; the other windows only hide.
+    app.setQuitOnLastWindowClosed(false);
+}
+
+void createWindows()
+{
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+    Form5 = new TForm5;
+    Form6 = new TForm6;
+    Form7 = new TForm7;
+    Form8 = new TForm8;
+    Form9 = new TForm9;
+    Form11 = new TForm11;
+}
+
+void destroyWindows()
+{
+    delete Form11;
+    delete Form9;
+    delete Form8;
+    delete Form7;
+    delete Form6;
+    delete Form5;
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    Form6 = nullptr;
+    Form7 = nullptr;
+    Form8 = nullptr;
+    Form9 = nullptr;
+    Form11 = nullptr;
+}
+
+} // namespace Startup

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <thread>
+
+// An HTTP server on 127.0.0.1 with a free port, running on its own thread for one test.
+class LocalServer
+{
+public:
+    LocalServer()
+    {
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_server.wait_until_ready();
+    }
+    ~LocalServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    LocalServer(const LocalServer &) = delete;
+    LocalServer &operator=(const LocalServer &) = delete;
+
+    httplib::Server &server() { return m_server; }
+    int port() const { return m_port; }
+    QString url(const QString &path = QStringLiteral("/")) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+
+    // Serves a fixed body at the path.
+    void serve(const std::string &path, const std::string &body, const std::string &type = "text/html; charset=utf-8")
+    {
+        m_server.Get(path, [body, type](const httplib::Request &, httplib::Response &res) {
+            res.set_content(body, type);
+        });
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
