@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+// Percent-encoding of byte strings for addresses. Pure functions, safe from any thread.
+
+// Letters, digits and ". / : _" pass unchanged; with option 1 also "& = ?". A space becomes "+",
+// every other byte "%" and two upper-case hexadecimal digits.
+QByteArray UrlEncode(const QByteArray &Str, qint8 option);
+
+// Reverses UrlEncode: "%XY" (either letter case) gives its byte, "+" a space. An escape whose two
+// characters are not hexadecimal digits gives a byte of value 0; a "%" with fewer than two
+// characters after it is kept as it is, with what follows it. Reading stops at a byte of value 0.
+QByteArray UrlDecode(const QByteArray &Str);
+
+// "%" and the byte's value as two upper-case hexadecimal digits.
+QByteArray CharToHex(char c);
+// The byte two hexadecimal digits stand for (either letter case), or 0 when they are not digits.
+char HexToChar(char high, char low);
+// The byte at pos, or 0 past the end.
+char GetCh(const QByteArray &Str, qsizetype pos);
