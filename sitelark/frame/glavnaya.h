@@ -1,11 +1,17 @@
 #pragma once
 
+#include "frame/colors.h"
+
 #include <QMainWindow>
 #include <memory>
 
+class Browser;
 class HttpClient;
+class LinkSearch;
+class QKeyEvent;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QTimer;
 
 namespace Ui {
@@ -23,12 +29,28 @@ public:
 
     std::unique_ptr<Ui::TForm1> ui;
     QMenu *PopupMenu1;
+    QMenu *PopupMenu2;
     QTimer *Timer1;
     HttpClient *IdHTTP1;
 
     void HorizontalScrollBar(QListWidget *ListBox);
     // Places the search settings window beside this one unless it is told not to follow.
     void FollowSearchSettings();
+
+    // The link finder: its flow, and the page it loads (created on first use).
+    LinkSearch *linkSearch() const { return m_linkSearch; }
+    Browser *WebBrowser1();
+    void Button1Click();
+    void WebBrowser1DocumentComplete(bool topLevel);
+    void ShowLink();
+    void AddLinkColor(const QString &aStr, ColorValue aColor);
+    // The filters of the link list: internal only, sort-and-unique, mask, exclusion.
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button9Click();
+    // Saves the list to a file the user chooses.
+    void Button2Click();
 
     static QString aboutText();
     // The click handler lent to link labels: opens only absolute http or https targets.
@@ -41,6 +63,16 @@ protected:
 
 private:
     void connectMenus();
+    void connectLinkList();
+    void N10Click();
+    void N12Click();
+    void N1Click();
+    void Edit1Click();
+    bool ListBox1KeyPress(QKeyEvent *event);
+    bool ListBox1MouseDown(QMouseEvent *event);
+
+    LinkSearch *m_linkSearch = nullptr;
+    QString m_saveFileName = QStringLiteral("links.txt");
     void Label1Click();
     void N6Click();
     void N15Click();

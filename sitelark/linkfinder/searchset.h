@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/formbase.h"
+#include "linkfinder/harvest.h"
 
 #include <memory>
 
@@ -8,6 +9,8 @@ namespace Ui {
 class TForm5;
 }
 
+// The search settings window: the options the link harvest reads from its controls, the link
+// colours kept in the settings file, and the two filters run on the links already found.
 class TForm5 : public FormBase
 {
     Q_OBJECT
@@ -18,9 +21,23 @@ public:
 
     std::unique_ptr<Ui::TForm5> ui;
 
+    // The options as the controls hold them now.
+    SearchOptions searchOptions() const;
     bool dontFollowMain() const;
     // Left edge at the window's left plus 375, top at its top.
     void placeBeside(const QWidget *window);
+
+    // Reads "RW" and the three colours of section "Options" into the controls.
+    void WriteParams();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void writeSettings();
+    void Label1Click();
 };
 
 extern TForm5 *Form5;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "frame/colors.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+// One element of a document's link collection, in document order.
+struct LinkRecord
+{
+    QString address; // as the browser resolved it
+    QString rel;     // empty when the element has none
+};
+
+// One entry of the link list: a text drawn in its colour (0 is black).
+struct LinkEntry
+{
+    QString text;
+    ColorValue color = Colors::Black;
+
+    friend bool operator==(const LinkEntry &, const LinkEntry &) = default;
+};
+
+// The options that steer a harvest, as the search settings window holds them.
+struct SearchOptions
+{
+    bool internalOnly = false;
+    bool useMask = false;
+    QString mask;
+    bool useExclusion = false;
+    QString exclusion;
+    bool deleteRed = false;
+    bool dontFollowMain = false;
+    ColorValue externalColor = Colors::MenuHighlight;
+    ColorValue nofollowColor = Colors::Fuchsia;
+    ColorValue externalNofollowColor = Colors::MoneyGreen;
+};
+
+// The link harvest without a browser: classification of link records into coloured entries and
+// the four filters of the link list. Every text test is case-sensitive except the sort.
+namespace Harvest {
+
+// The address field without its first 7 characters (the length of "http://").
+QString addressKey(const QString &addressField);
+// The address without its first 7 characters, cut right after the first remaining "/";
+// empty when no "/" remains.
+QString hostPart(const QString &address);
+// Contains "#", ".exe", ".jpg", ".gif", ".png", ".bmp", ".rar", ".zip" or ".7z".
+bool isRed(const QString &address);
+// The key occurs in the link's host part; an empty key occurs nowhere.
+bool isInternal(const QString &address, const QString &key);
+bool isNofollow(const QString &rel);
+
+// Appends the coloured entry (when the link's class has a colour) and then the plain entry of
+// every record, in document order.
+void appendLinks(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
+                 const SearchOptions &options);
+
+// Keeps the entries whose host part contains the key of the address field.
+void internalOnly(QList<LinkEntry> &list, const QString &addressField);
+// Sorts ascending by the locale without regard to letter case, keeps the first entry (in list
+// order) of texts that compare equal, then drops entries with an empty text.
+void sortUnique(QList<LinkEntry> &list, const QLocale &locale = QLocale::system());
+// Keeps the entries that contain the mask; an empty mask keeps nothing.
+void maskFilter(QList<LinkEntry> &list, const QString &mask);
+// Drops the entries that contain the text; an empty text drops nothing.
+void exclusionFilter(QList<LinkEntry> &list, const QString &exclusion);
+
+// The whole harvest of one document: the records appended to the list, then the filters that the
+// options switch on and the sort-and-unique step.
+void harvest(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
+             const SearchOptions &options, const QLocale &locale = QLocale::system());
+
+} // namespace Harvest
