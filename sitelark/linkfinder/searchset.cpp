@@ -4,7 +4,6 @@
 #include "frame/glavnaya.h"
 #include "frame/guard.h"
 #include "frame/programfolder.h"
-#include "ui_glavnaya.h"
 #include "ui_searchset.h"
 
 #include <QMouseEvent>
@@ -14,6 +13,15 @@ TForm5 *Form5 = nullptr;
 
 namespace {
 const QString section = QStringLiteral("Options");
+
+// The main window's hidden filter buttons, found by their names.
+void clickMainWindowButton(const char *name)
+{
+    if (QWidget *main = FormBase::mainWindow()) {
+        if (auto *button = main->findChild<QPushButton *>(QLatin1String(name)))
+            button->click();
+    }
+}
 } // namespace
 
 TForm5::TForm5(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(std::make_unique<Ui::TForm5>())
@@ -33,8 +41,8 @@ TForm5::TForm5(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(st
 
     connect(ui->CheckBox2, &QCheckBox::toggled, ui->Button1, &QWidget::setEnabled);
     connect(ui->CheckBox3, &QCheckBox::toggled, ui->Button2, &QWidget::setEnabled);
-    connect(ui->Button1, &QPushButton::clicked, this, guarded([] { Form1->ui->Button6->click(); }));
-    connect(ui->Button2, &QPushButton::clicked, this, guarded([] { Form1->ui->Button9->click(); }));
+    connect(ui->Button1, &QPushButton::clicked, this, guarded([] { clickMainWindowButton("Button6"); }));
+    connect(ui->Button2, &QPushButton::clicked, this, guarded([] { clickMainWindowButton("Button9"); }));
     connect(ui->Button3, &QPushButton::clicked, this, [this] { close(); });
     ui->Edit1->installEventFilter(this);
     ui->Edit2->installEventFilter(this);
