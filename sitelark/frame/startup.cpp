@@ -23,18 +23,20 @@ void setUpApplication(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
 }
 
-void createWindows()
+QList<QWidget *> createWindows()
 {
-    Form1 = new TForm1;
-    Form2 = new TForm2;
-    Form3 = new TForm3;
-    Form4 = new TForm4;
-    Form5 = new TForm5;
-    Form6 = new TForm6;
-    Form7 = new TForm7;
-    Form8 = new TForm8;
-    Form9 = new TForm9;
-    Form11 = new TForm11;
+    QList<QWidget *> created;
+    created << (Form1 = new TForm1);
+    created << (Form2 = new TForm2);
+    created << (Form3 = new TForm3);
+    created << (Form4 = new TForm4);
+    created << (Form5 = new TForm5);
+    created << (Form6 = new TForm6);
+    created << (Form7 = new TForm7);
+    created << (Form8 = new TForm8);
+    created << (Form9 = new TForm9);
+    created << (Form11 = new TForm11);
+    return created;
 }
 
 void destroyWindows()

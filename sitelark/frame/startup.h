@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+
 class QApplication;
+class QWidget;
 
 // The program start: application title and the ten windows, each once, in their fixed order.
 namespace Startup {
@@ -8,7 +11,8 @@ namespace Startup {
 constexpr const char *ApplicationTitle = "Sitelark v1.2";
 
 void setUpApplication(QApplication &app);
-void createWindows();
+// Returns the windows in the order they were created.
+QList<QWidget *> createWindows();
 void destroyWindows();
 
 } // namespace Startup

@@ -1,0 +1,367 @@
+#include "frame/dialogs.h"
+#include "frame/error.h"
+#include "frame/formbase.h"
+#include "frame/glavnaya.h"
+#include "frame/guard.h"
+#include "frame/kosh.h"
+#include "frame/programfolder.h"
+#include "frame/shell.h"
+#include "frame/startup.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QWidget *window(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+template <class T>
+T *in(const QString &windowName, const QString &name)
+{
+    QWidget *w = window(windowName);
+    return w ? w->findChild<T *>(name) : nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ProgramFolder::setSettingsFile(m_dir.filePath(QStringLiteral("Settings.ini")));
+        Shell::setOpener([this](const QUrl &url) { m_opened << url; });
+        Startup::setUpApplication(*qApp);
+        m_created = Startup::createWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void init()
+    {
+        m_dialogs.messages.clear();
+        m_opened.clear();
+    }
+
+    void windowsAreCreatedOnceInOrder()
+    {
+        const QStringList expected = {"Form1", "Form2", "Form3", "Form4", "Form5",
+                                      "Form6", "Form7", "Form8", "Form9", "Form11"};
+        QStringList names;
+        for (QWidget *w : std::as_const(m_created)) {
+            names << w->objectName();
+            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), u'T' + w->objectName());
+            QVERIFY2(w == Form1 || !w->isVisible(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(names, expected);
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Sitelark v1.2"));
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("main") << "Form1" << "Sitelark v1.2";
+        QTest::newRow("mask") << "Form2" << "Определение маски";
+        QTest::newRow("sitemap") << "Form3" << "Парсер ссылок карты сайта (xml)";
+        QTest::newRow("support") << "Form4" << ":)";
+        QTest::newRow("settings") << "Form5" << "Настройки поиска";
+        QTest::newRow("referer") << "Form6" << "Генератор поисковых HTTP-Referer'ов";
+        QTest::newRow("thematic") << "Form8" << "Поиск тематических сайтов";
+        QTest::newRow("codec") << "Form9" << "Кодирование/декодирование кириллицы";
+        QTest::newRow("greeting") << "Form11" << "С Новым годом - Sitelark";
+    }
+
+    void captions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QVERIFY(window(name));
+        QCOMPARE(window(name)->windowTitle(), caption);
+    }
+
+    void mainWindowControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Button1") << "Button1" << "Поиск ссылок";
+        QTest::newRow("Button3") << "Button3" << "Настройки поиска";
+        QTest::newRow("Button2") << "Button2" << "Сохранить страницы в файл";
+        QTest::newRow("Button8") << "Button8" << "Инструменты";
+        QTest::newRow("CheckBox1") << "CheckBox1" << "Сохранять без \"http://\"";
+        QTest::newRow("Label1") << "Label1" << "Поддержать разработчика";
+    }
+
+    void mainWindowControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QWidget *w = in<QWidget>("Form1", name);
+        QVERIFY(w);
+        QCOMPARE(w->property("text").toString(), text);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void mainWindowIsFixedAndHasHiddenParts()
+    {
+        QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        for (const char *name : {"Button4", "Button5", "Button6", "Button9", "LinkLabel1", "Memo1"}) {
+            QWidget *w = in<QWidget>("Form1", name);
+            QVERIFY2(w && !w->isVisible(), name);
+        }
+        QVERIFY(in<QWidget>("Form1", "Panel1"));
+        QCOMPARE(in<QWidget>("Form1", "Panel1")->height(), 41);
+        QVERIFY(Form1->findChild<QObject *>("IdHTTP1"));
+        QVERIFY(Form1->findChild<QMenu *>("PopupMenu1"));
+        auto *timer = Form1->findChild<QTimer *>("Timer1");
+        QVERIFY(timer && !timer->isActive());
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("tools") << "N2"
+                               << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
+                                              "Генератор поисковых HTTP-Referer'ов",
+                                              "Подбор тематических сайтов (Yandex)",
+                                              "Кодирование и декодирование кириллицы"};
+        QTest::newRow("help") << "N5"
+                              << QStringList{"Сайт", "Поддержать разработчика", "Заказ программ", "", "Справка",
+                                             "Проверка обновлений", "", "О программе..."};
+        QTest::newRow("popup") << "PopupMenu2" << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
+                                                              "Генератор поисковых HTTP-Referer'ов",
+                                                              "Подбор тематических сайтов (Yandex)",
+                                                              "Кодирование и декодирование кириллицы"};
+    }
+
+    void menus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, captions);
+        auto *m = Form1->findChild<QMenu *>(menu);
+        QVERIFY(m);
+        QStringList actual;
+        for (QAction *a : m->actions())
+            actual << (a->isSeparator() ? QString() : a->text());
+        QCOMPARE(actual, captions);
+        QStringList top;
+        for (QAction *a : Form1->findChild<QMenuBar *>("MainMenu1")->actions())
+            top << a->text();
+        QCOMPARE(top, (QStringList{"Инструменты", "Помощь", "Выход"}));
+    }
+
+    void toolEntriesShowTheirWindow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("disablesMain");
+        QTest::newRow("N9 mask") << "N9" << "Form2" << true;
+        QTest::newRow("N7 mask") << "N7" << "Form2" << true;
+        QTest::newRow("xml1") << "xml1" << "Form3" << true;
+        QTest::newRow("N8") << "N8" << "Form3" << true;
+        QTest::newRow("HTTPReferer2") << "HTTPReferer2" << "Form6" << true;
+        QTest::newRow("HTTPReferer1") << "HTTPReferer1" << "Form6" << true;
+        QTest::newRow("Yandex1") << "Yandex1" << "Form8" << false;
+        QTest::newRow("hematic1") << "hematic1" << "Form8" << false;
+        QTest::newRow("N19") << "N19" << "Form9" << true;
+        QTest::newRow("N18") << "N18" << "Form9" << true;
+        QTest::newRow("N13 support") << "N13" << "Form4" << true;
+    }
+
+    void toolEntriesShowTheirWindow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, window);
+        QFETCH(bool, disablesMain);
+        auto *a = Form1->findChild<QAction *>(action);
+        QVERIFY(a);
+        QWidget *w = ::window(window);
+        const int windowsBefore = QApplication::topLevelWidgets().size();
+        a->trigger();
+        QVERIFY(w->isVisible());
+        QCOMPARE(Form1->isEnabled(), !disablesMain);
+        a->trigger(); // already shown: comes to the front, no second window
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+        w->close();
+        QVERIFY(!w->isVisible());
+        QVERIFY(Form1->isEnabled());
+    }
+
+    void aboutBox()
+    {
+        Form1->findChild<QAction *>("N6")->trigger();
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(m_dialogs.messages[0].caption, QStringLiteral("О программе..."));
+        const QStringList lines = m_dialogs.messages[0].text.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("Sitelark v1.2"));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Автор: ")) && lines[1].size() > 7);
+        QVERIFY(lines[2].startsWith(QStringLiteral("ICQ: ")) && lines[2].size() > 5);
+    }
+
+    void supportWindowFromMenuThenLabel()
+    {
+        auto *button = in<QPushButton>("Form4", "Button1");
+        QVERIFY(button);
+        Form1->findChild<QAction *>("N13")->trigger();
+        QCOMPARE(button->text(), QStringLiteral("Закрыть (5)"));
+        QVERIFY(!button->isEnabled());
+        window("Form4")->close();
+
+        QTest::mouseClick(in<QLabel>("Form1", "Label1"), Qt::LeftButton);
+        QVERIFY(window("Form4")->isVisible());
+        QVERIFY(!Form1->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("Закрыть"));
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!window("Form4")->isVisible());
+        QVERIFY(Form1->isEnabled());
+
+        Form1->findChild<QAction *>("N13")->trigger(); // stays usable for later openings
+        QVERIFY(button->isEnabled());
+        window("Form4")->close();
+    }
+
+    void supportCountdown()
+    {
+        auto *form = window("Form4");
+        auto *button = in<QPushButton>("Form4", "Button1");
+        auto *timer = form->findChild<QTimer *>("Timer1");
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 1000);
+        button->setText(QStringLiteral("Закрыть (5)"));
+        button->setEnabled(false);
+        QStringList seen;
+        timer->start();
+        for (int i = 0; i < 5; ++i) {
+            Form4->Timer1Timer();
+            seen << button->text();
+        }
+        QCOMPARE(seen, (QStringList{"Закрыть (4)", "Закрыть (3)", "Закрыть (2)", "Закрыть (1)", "Закрыть"}));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!timer->isActive());
+        Form4->Timer1Timer(); // an unknown caption changes nothing
+        QCOMPARE(button->text(), QStringLiteral("Закрыть"));
+    }
+
+    void settingsWindowFollowsMainWindow()
+    {
+        auto *settings = window("Form5");
+        in<QPushButton>("Form1", "Button3")->click();
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->pos(), Form1->pos() + QPoint(375, 0));
+        Form1->move(40, 60);
+        QTRY_COMPARE(settings->pos(), QPoint(415, 60));
+        in<QPushButton>("Form1", "Button3")->click();
+        QVERIFY(!settings->isVisible());
+    }
+
+    void linkLabelOpensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("http") << "http://example.com/a" << true;
+        QTest::newRow("https") << "HTTPS://example.com/" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("relative") << "/progs/links.html" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("program") << "C:\\Windows\\system32\\cmd.exe" << false;
+    }
+
+    void linkLabelOpensOnlyWebAddresses()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, opened);
+        Form1->LinkLabel1LinkClick(target);
+        QCOMPARE(m_opened.size(), opened ? 1 : 0);
+    }
+
+    void sitePagesAndHelp()
+    {
+        qputenv("SITELARK_SITE_URL", "");
+        Form1->findChild<QAction *>("N3")->trigger();
+        Form1->findChild<QAction *>("N17")->trigger();
+        QVERIFY(m_opened.isEmpty()); // no site: nothing contacted
+
+        qputenv("SITELARK_SITE_URL", "http://127.0.0.1:9/");
+        Form1->findChild<QAction *>("N3")->trigger();
+        Form1->findChild<QAction *>("N17")->trigger();
+        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(m_opened[0].toString(), QStringLiteral("http://127.0.0.1:9/"));
+        QVERIFY(m_opened[1].toString().startsWith(QStringLiteral("http://127.0.0.1:9/")));
+        qunsetenv("SITELARK_SITE_URL");
+
+        m_opened.clear();
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        Form1->findChild<QAction *>("N15")->trigger();
+        QVERIFY(m_opened.isEmpty());
+        QFile help(m_dir.filePath("SitelarkHelp.chm"));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        Form1->findChild<QAction *>("N15")->trigger();
+        QDir::setCurrent(before);
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened[0].isLocalFile());
+    }
+
+    void handlerErrorsAreShownAndTheProgramGoesOn()
+    {
+        bool after = false;
+        runGuarded([] { throw Error(QStringLiteral("Ошибка теста")); });
+        runGuarded([] { throw std::runtime_error("plain failure"); });
+        runGuarded([&] { after = true; });
+        QCOMPARE(m_dialogs.texts(), (QStringList{"Ошибка теста", "plain failure"}));
+        QVERIFY(after);
+    }
+
+    void closingTheMainWindowEndsTheProgram()
+    {
+        static_cast<FormBase *>(window("Form9"))->showWindow(); // another window open does not keep the program alive
+        QTimer::singleShot(0, Form1, [] { Form1->findChild<QAction *>("N4")->trigger(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!Form1->isVisible());
+    }
+
+    void cleanupTestCase()
+    {
+        Startup::destroyWindows();
+        Shell::setOpener({});
+    }
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedDialogs m_dialogs;
+    QList<QWidget *> m_created;
+    QList<QUrl> m_opened;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
