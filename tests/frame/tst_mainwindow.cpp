@@ -275,8 +275,18 @@ private slots:
         QCOMPARE(settings->pos(), Form1->pos() + QPoint(375, 0));
         Form1->move(40, 60);
         QTRY_COMPARE(settings->pos(), QPoint(415, 60));
+
+        in<QCheckBox>("Form5", "CheckBox5")->setChecked(true); // "Не бегать за главным окном"
+        Form1->move(80, 90);
+        QTRY_COMPARE(Form1->pos(), QPoint(80, 90));
+        QCOMPARE(settings->pos(), QPoint(415, 60));
+        in<QCheckBox>("Form5", "CheckBox5")->setChecked(false);
+
         in<QPushButton>("Form1", "Button3")->click();
         QVERIFY(!settings->isVisible());
+        in<QPushButton>("Form1", "Button3")->click(); // each showing places it beside the main window
+        QCOMPARE(settings->pos(), QPoint(455, 90));
+        in<QPushButton>("Form1", "Button3")->click();
     }
 
     void linkLabelOpensOnlyWebAddresses_data()
