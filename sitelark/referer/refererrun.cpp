@@ -1,0 +1,229 @@
+#include "refererrun.h"
+
+#include "frame/clock.h"
+#include "frame/convert.h"
+#include "frame/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstring>
+#include <filesystem>
+
+namespace Referer {
+
+namespace {
+
+// The file's content is written in pieces of about this size.
+constexpr qsizetype WriteChunkSize = 1 << 20;
+
+// How many keyword lines share one reading of the clock: reading it costs microseconds, a line
+// far less, and the log shows whole seconds.
+constexpr qsizetype ClockReadInterval = 1024;
+
+// Shown texts are cut to this length, so that a huge line does not make a huge message.
+constexpr qsizetype ShownTextLength = 100;
+
+QString shown(QStringView text)
+{
+    return text.size() <= ShownTextLength ? text.toString() : text.left(ShownTextLength).toString() + u'…';
+}
+
+bool fileNameCanHold(QChar c)
+{
+    return c.unicode() >= 0x20 && !QStringView(u"<>:\"/\\|?*").contains(c);
+}
+
+// The log's stamp, formatted again only when the second changes.
+class LogClock
+{
+public:
+    explicit LogClock(const QLocale &locale) : m_locale(locale) {}
+
+    const QString &stamp(qsizetype lineIndex)
+    {
+        if (lineIndex % ClockReadInterval == 0) {
+            const QDateTime now = Clock::now();
+            const qint64 second = now.toSecsSinceEpoch();
+            if (m_text.isEmpty() || second != m_second) {
+                m_second = second;
+                m_text = logStamp(now, m_locale);
+            }
+        }
+        return m_text;
+    }
+
+private:
+    QLocale m_locale;
+    qint64 m_second = 0;
+    QString m_text;
+};
+
+[[noreturn]] void throwWriteError(const QString &path, const QString &reason)
+{
+    throw Error(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// The engine's output, written in pieces to a partial file beside its final place and renamed
+// over it only when complete: a failed run leaves no half-written file. A failure to create or
+// write the file is kept and reported by commit(), after the run's log.
+class OutputFile
+{
+public:
+    OutputFile(const QString &folder, const QString &namePiece)
+        : m_file(folder + QDir::separator() + u'.' + namePiece + u'.'
+                 + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part"))
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            m_error = m_file.errorString();
+    }
+
+    ~OutputFile()
+    {
+        if (m_file.isOpen() || !m_committed)
+            m_file.remove();
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        if (m_error.isEmpty() && m_file.write(bytes) != bytes.size())
+            m_error = m_file.errorString();
+    }
+
+    void commit(const QString &path)
+    {
+        if (m_error.isEmpty() && !m_file.flush())
+            m_error = m_file.errorString();
+        if (!m_error.isEmpty())
+            throwWriteError(path, m_error);
+        m_file.close();
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(m_file.fileName().toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), error);
+        if (error)
+            throwWriteError(path, QString::fromLocal8Bit(error.message()));
+        m_committed = true;
+    }
+
+private:
+    QFile m_file;
+    QString m_error;
+    bool m_committed = false;
+};
+
+} // namespace
+
+KeywordList::KeywordList(QStringList lines) : m_lines(std::move(lines))
+{
+    m_parsed.reserve(size_t(m_lines.size()));
+    m_encoded.reserve(size_t(m_lines.size()));
+    for (const QString &text : std::as_const(m_lines)) {
+        m_parsed.push_back(splitKeywordLine(text));
+        m_encoded.push_back(encodeKeyword(m_parsed.back().keyword));
+        m_encodedSize += m_encoded.back().size();
+        m_keywordSize += m_parsed.back().keyword.size();
+    }
+}
+
+void SaveRefWithOutHttp(QByteArray &MemoToSave)
+{
+    // One pass that moves every kept byte forward over the removed schemes.
+    const QByteArrayView scheme("http://");
+    char *const data = MemoToSave.data();
+    const qsizetype size = MemoToSave.size();
+    qsizetype read = 0;
+    qsizetype write = 0;
+    while (read < size) {
+        if (QByteArrayView(data + read, size - read).startsWith(scheme))
+            read += scheme.size();
+        qsizetype end = MemoToSave.indexOf("\r\n", read);
+        end = end < 0 ? size : end + 2;
+        std::memmove(data + write, data + read, size_t(end - read));
+        write += end - read;
+        read = end;
+    }
+    MemoToSave.truncate(write);
+}
+
+QString longTimeFormat(const QLocale &locale)
+{
+    // Drop the time-zone letter "t" outside quoted literals, then the blanks left around it.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString result;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't')
+            result += c;
+    }
+    result = result.trimmed();
+    return result.isEmpty() ? QStringLiteral("HH:mm:ss") : result;
+}
+
+QString GetDateSaveFile(const QDateTime &time, const QLocale &locale)
+{
+    QString stamp = u'[' + locale.toString(time.time(), longTimeFormat(locale)).replace(u':', u'-') + u'_'
+        + locale.toString(time.date(), shortDateFormat(locale)) + u']';
+    for (QChar &c : stamp) {
+        if (!fileNameCanHold(c))
+            c = u'-';
+    }
+    return stamp;
+}
+
+QString logStamp(const QDateTime &time, const QLocale &locale)
+{
+    return u'[' + locale.toString(time.date(), shortDateFormat(locale)) + u' '
+        + locale.toString(time.time(), longTimeFormat(locale)) + QStringLiteral("] ");
+}
+
+QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString &log)
+{
+    const AddressTemplate addressTemplate(engine, options.zones);
+    const QString engineLogText = logText(engine);
+    const QString generated = QStringLiteral("\" сгенерирован.\n");
+    LogClock clock(options.locale);
+
+    OutputFile file(options.folder, siteDomain(engine, options.zones));
+    // The addresses are plain ASCII, which every 8-bit system encoding writes as these same bytes.
+    QByteArray content;
+    content.reserve(WriteChunkSize + 4096);
+    log.reserve(log.size() + keywords.keywordSize()
+                + keywords.size() * (clock.stamp(0).size() + 4 + engineLogText.size() + generated.size()));
+    const auto writeContent = [&] {
+        if (options.withoutHttp)
+            SaveRefWithOutHttp(content);
+        file.write(content);
+        content.resize(0);
+    };
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        const KeywordLine &line = keywords.line(i);
+        if (!line.pageValid) {
+            throw Error(QStringLiteral("Строка %1 \"%2\": номер страницы \"%3\" не является целым числом.")
+                            .arg(i + 1)
+                            .arg(shown(keywords.text(i)), shown(line.pageText)));
+        }
+        const qsizetype start = content.size();
+        addressTemplate.append(content, keywords.encodedKeyword(i), line);
+        if (options.lengthFilter && content.size() - start > MaxAddressLength)
+            content.truncate(start);
+        else
+            content.append("\r\n");
+        log += clock.stamp(i);
+        log += engineLogText;
+        log += line.keyword;
+        log += generated;
+        if (content.size() >= WriteChunkSize)
+            writeContent();
+    }
+    writeContent();
+
+    const QString path = options.folder + QDir::separator() + siteDomain(engine, options.zones)
+        + GetDateSaveFile(Clock::now(), options.locale) + QStringLiteral(".txt");
+    file.commit(path);
+    return path;
+}
+
+} // namespace Referer

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "refererengines.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <vector>
+
+// One referer generator run on given inputs: no window involved.
+namespace Referer {
+
+// Addresses longer than this are dropped by the length filter.
+constexpr qsizetype MaxAddressLength = 250;
+
+// The keyword lines of a run, split and encoded once for all its engines.
+class KeywordList
+{
+public:
+    explicit KeywordList(QStringList lines);
+    KeywordList(const KeywordList &) = delete;
+    KeywordList &operator=(const KeywordList &) = delete;
+
+    qsizetype size() const { return m_lines.size(); }
+    const QString &text(qsizetype i) const { return m_lines.at(i); }
+    const KeywordLine &line(qsizetype i) const { return m_parsed[size_t(i)]; }
+    const QByteArray &encodedKeyword(qsizetype i) const { return m_encoded[size_t(i)]; }
+    qsizetype encodedSize() const { return m_encodedSize; }
+    qsizetype keywordSize() const { return m_keywordSize; }
+
+private:
+    QStringList m_lines;
+    std::vector<KeywordLine> m_parsed; // views into m_lines
+    std::vector<QByteArray> m_encoded;
+    qsizetype m_encodedSize = 0; // of all encoded keywords
+    qsizetype m_keywordSize = 0; // of all keywords as written
+};
+
+struct RunOptions
+{
+    Zones zones;
+    bool lengthFilter = false; // drop addresses longer than MaxAddressLength
+    bool withoutHttp = false;  // save the addresses without their leading "http://"
+    QString folder;
+    QLocale locale;            // date and time formats of the log and the file name
+};
+
+// Removes, in place, a leading "http://" from each address of a list of CR LF-ended lines.
+void SaveRefWithOutHttp(QByteArray &MemoToSave);
+
+// The locale's long time format without its time-zone part.
+QString longTimeFormat(const QLocale &locale);
+// The file name's time stamp, "[" time "_" date "]", holding only characters a file name can hold.
+QString GetDateSaveFile(const QDateTime &time, const QLocale &locale);
+// "[" date " " time "] ", the start of a run-log line.
+QString logStamp(const QDateTime &time, const QLocale &locale);
+
+// Runs one engine: appends a log line for every keyword line to log, then writes the engine's file
+// (CR LF lines) into the folder and returns its path. Throws Error, with the lines logged so far
+// kept, at a page part that is not a whole number or when the file cannot be written.
+QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString &log);
+
+} // namespace Referer
