@@ -1,22 +1,97 @@
 #pragma once
 
 #include "frame/formbase.h"
+#include "referer/refererengines.h"
 
+#include <array>
 #include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+
+namespace Referer {
+class KeywordList;
+}
 
 namespace Ui {
 class TForm6;
 }
 
+// The referer generator: engines, zones, keywords with optional pages, the output folder, and a
+// run that writes one file per chosen engine.
 class TForm6 : public FormBase
 {
     Q_OBJECT
 
 public:
+    // From this many keyword lines on, "Убрать указанные страницы" shows only under the pointer.
+    static constexpr int Button5LineLimit = 20;
+
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;
 
     std::unique_ptr<Ui::TForm6> ui;
+    QAction *Action1;
+    QAction *Action2;
+    std::array<QLabel *, 3> StatusPanels;
+
+    // The value of the hidden search depth field, kept in the settings.
+    int Poisk = 20;
+
+    // Run.
+    void Button1Click();
+    void GenRef();
+    void DisableObjs();
+    void EnableObjs();
+    void GenRefsGoogle();
+    void GenRefsYandex();
+    void GenRefsMailRu();
+    void GenRefsRamblerRu();
+    void GenRefsRuYahooCom();
+    void GenRefsBing();
+    void GenRefsNigma();
+    void GenRefsAport();
+
+    // Keyword list.
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Memo1Change();
+    void Memo1MouseMove(const QPoint &pos);
+    void Action2Execute();
+
+    // Engine choice.
+    void CheckBox();
+    void CheckBox8Click();
+
+    // Output folder.
+    void Button2Click();
+    void Button6Click();
+    void Edit1MouseMove(const QPoint &pos);
+    void FormMouseMove(const QPoint &pos);
+
+    void Action1Execute();
+    void FormCreate();
+    void FormClose();
+
+    QCheckBox *engineBox(Referer::Engine engine) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectHandlers();
+    void runEngine(Referer::Engine engine);
+    void setKeywordText(const QString &text);
+
+    bool chbox = false;
+    bool chbox8 = false;
+    std::unique_ptr<Referer::KeywordList> m_keywords; // while a run goes on
+    QString m_log;                                    // one engine's log lines, reused
 };
 
 extern TForm6 *Form6;

@@ -1,0 +1,45 @@
+#include "keywordtext.h"
+
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace Referer {
+
+QString decodeKeywordFile(const QByteArray &bytes)
+{
+    struct Mark
+    {
+        QByteArrayView bytes;
+        QStringConverter::Encoding encoding;
+    };
+    static const Mark marks[] = {{"\xEF\xBB\xBF", QStringConverter::Utf8},
+                                 {"\xFF\xFE", QStringConverter::Utf16LE},
+                                 {"\xFE\xFF", QStringConverter::Utf16BE}};
+    for (const Mark &mark : marks) {
+        if (bytes.startsWith(mark.bytes)) {
+            QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
+            return decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
+        }
+    }
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+QStringView withoutPage(QStringView line)
+{
+    const qsizetype semicolon = line.indexOf(u';');
+    return semicolon < 0 ? line : line.first(semicolon);
+}
+
+int drawPage(QRandomGenerator &random, int from, int to)
+{
+    const qint64 end = qint64(to) + 1;
+    const qint64 low = std::min<qint64>(from, end);
+    const qint64 high = std::max<qint64>(from, end);
+    if (low == high)
+        return from;
+    return int(low + qint64(random.bounded(quint32(high - low))));
+}
+
+} // namespace Referer
