@@ -82,6 +82,8 @@ TForm6::TForm6(QWidget *parent) : FormBase(MainWindow::DisabledWhileShown, paren
     const int frame = ui->Memo1->frameWidth();
     ui->Button5->move(ui->Memo1->x() + frame, ui->Memo1->y() + frame + 262);
 
+    ui->Memo4->setUndoRedoEnabled(false); // a read-only log of up to millions of lines
+
     setMouseTracking(true);
     ui->Memo1->viewport()->setMouseTracking(true);
     ui->Edit1->setMouseTracking(true);
@@ -177,6 +179,13 @@ void TForm6::Button1Click()
     QStringList lines = memoLines(ui->Memo1->toPlainText());
     if (lines.isEmpty() || lines.constFirst().isEmpty()) {
         Dialogs::showMessage(this, QStringLiteral("Укажите ключевые слова!"));
+        EnableObjs();
+        return;
+    }
+    if (lines.size() > MaxRunLines) {
+        Dialogs::showMessage(this, QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
+                                       .arg(lines.size())
+                                       .arg(MaxRunLines));
         EnableObjs();
         return;
     }
@@ -316,6 +325,11 @@ void TForm6::Button4Click()
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Не удалось открыть файл \"%1\": %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    if (file.size() > MaxKeywordFileSize)
+        throw Error(QStringLiteral("Файл \"%1\" слишком велик (%2 МБ): загружаются файлы не больше %3 МБ.")
+                        .arg(QDir::toNativeSeparators(fileName))
+                        .arg((file.size() + (1 << 20) - 1) >> 20)
+                        .arg(MaxKeywordFileSize >> 20));
     setKeywordText(Referer::decodeKeywordFile(file.readAll()));
 }
 

@@ -27,6 +27,9 @@ class TForm6 : public FormBase
 public:
     // From this many keyword lines on, "Убрать указанные страницы" shows only under the pointer.
     static constexpr int Button5LineLimit = 20;
+    // Bounds that keep a run's log (eight lines a keyword) within memory and seconds.
+    static constexpr qint64 MaxKeywordFileSize = 16 << 20;
+    static constexpr qsizetype MaxRunLines = 200000;
 
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;

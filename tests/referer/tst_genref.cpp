@@ -99,6 +99,7 @@ private slots:
     void clearFolderButtonVisibility();
     void loadKeywords_data();
     void loadKeywords();
+    void loadTooLargeFile();
     void chooseFolder();
     void clearFolder();
     void keyboardActions();
@@ -251,6 +252,8 @@ void TestGenRef::runRefused_data()
     QTest::newRow("no engine") << false << "seo" << QString::fromUtf8("Выберите поисковик!");
     QTest::newRow("no keywords") << true << "" << QString::fromUtf8("Укажите ключевые слова!");
     QTest::newRow("empty first line") << true << "\nseo" << QString::fromUtf8("Укажите ключевые слова!");
+    QTest::newRow("too many lines") << true << QString("k\n").repeated(TForm6::MaxRunLines + 1)
+                                    << QString::fromUtf8("Слишком много ключевых слов: 200001. За один запуск генерируется не более 200000 строк.");
 }
 
 void TestGenRef::runRefused()
@@ -480,6 +483,22 @@ void TestGenRef::loadKeywords()
     QCOMPARE(memo1(form)->toPlainText(), expected);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QVERIFY(m_dialogs->messages[0].text.contains("missing.txt"));
+}
+
+void TestGenRef::loadTooLargeFile()
+{
+    const QString path = m_dir.filePath("huge.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(TForm6::MaxKeywordFileSize + 1));
+    file.close();
+    TForm6 form;
+    memo1(form)->setPlainText("old");
+    m_dialogs->fileNames << path;
+    button(form, "Button4")->click();
+    QCOMPARE(memo1(form)->toPlainText(), "old");
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY2(m_dialogs->messages[0].text.contains(QString::fromUtf8("слишком велик")), qPrintable(m_dialogs->messages[0].text));
+    QFile::remove(path);
 }
 
 void TestGenRef::chooseFolder()
