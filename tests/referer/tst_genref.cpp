@@ -6,6 +6,7 @@
 #include "scripteddialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -551,11 +552,16 @@ void TestGenRef::keyboardActions()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     memo1(form)->setPlainText("one\ntwo\n");
+    // Even from boxes that select their own text on Ctrl+A.
+    for (QWidget *focus : {static_cast<QWidget *>(child<QSpinBox>(form, "SpinEdit2")),
+                           static_cast<QWidget *>(child<QLineEdit>(form, "Edit1"))}) {
+        memo1(form)->moveCursor(QTextCursor::Start);
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(memo1(form)->textCursor().selectedText(), QString("one\u2029two\u2029"));
+    }
+    QVERIFY(!child<QLineEdit>(form, "Edit1")->hasSelectedText());
     QPlainTextEdit *log = child<QPlainTextEdit>(form, "Memo4");
-    log->setFocus();
-    QTest::keyClick(log, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(memo1(form)->textCursor().selectedText(), QString("one\u2029two\u2029"));
-    QVERIFY(!log->textCursor().hasSelection());
 
     // Ctrl+Shift+F1: the taller window, then a run (refused here: no engine).
     QTest::keyClick(log, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
