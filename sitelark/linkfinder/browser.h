@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // The embedded browser as the link finder and the thematic finder use it: navigation, the
 // document-complete event and the document operations they read and drive. The document
@@ -40,8 +41,13 @@ public:
     // The full address of the shown document, query included.
     virtual QString locationUrl() const = 0;
     virtual int readyState() = 0;
-    // Every link of the document in document order, read in one go.
-    virtual QList<LinkRecord> links() = 0;
+    // Every link of the document in document order, read in one go; the handler gets the links,
+    // or an error text, once, from the event loop. Right after a completion the engine answers
+    // only once control is back in the event loop, so a completion handler reads this way.
+    using LinksHandler = std::function<void(const QList<LinkRecord> &links, const QString &error)>;
+    virtual void readLinks(LinksHandler handler) = 0;
+    // The same, waiting for the answer.
+    QList<LinkRecord> links();
     // The document's elements of the tag (e.g. "input"), in document order.
     virtual QList<InputElement> elementsByTagName(const QString &tag) = 0;
     // Writes the value of the index-th element of the tag as if it were typed.

@@ -56,36 +56,40 @@ void LinkSearch::documentComplete(bool topLevel)
 {
     if (!topLevel || m_abandoned)
         return;
+    m_loadTimer.stop();
+    m_waiting = false;
     if (m_harvesting) {
         m_again = true;
         return;
     }
-    m_loadTimer.stop();
-    m_waiting = false;
-    m_harvesting = true;
-    try {
-        do {
-            m_again = false;
-            showLink();
-        } while (m_again);
-    } catch (...) {
-        m_harvesting = false;
-        setControlsEnabled(true);
-        emit finished();
-        throw;
-    }
-    m_harvesting = false;
-    setListExtent(m_controls.list);
-    emit finished();
+    showLink();
 }
 
 void LinkSearch::showLink()
 {
-    const QList<LinkRecord> records = browser()->links();
+    m_harvesting = true;
+    m_again = false;
+    browser()->readLinks([this](const QList<LinkRecord> &records, const QString &error) {
+        runGuarded([&] { linksRead(records, error); }, m_controls.list->window());
+    });
+}
+
+void LinkSearch::linksRead(const QList<LinkRecord> &records, const QString &error)
+{
+    m_harvesting = false;
+    if (!error.isEmpty()) {
+        setControlsEnabled(true);
+        emit finished();
+        throw Error(error);
+    }
     QList<LinkEntry> entries = LinkListView::entries(m_controls.list);
     Harvest::harvest(entries, records, m_controls.address->text(), m_options());
     LinkListView::setEntries(m_controls.list, entries);
+    setListExtent(m_controls.list);
+    if (m_again) // another document completed while this one was read
+        return showLink();
     setControlsEnabled(true);
+    emit finished();
 }
 
 void LinkSearch::setControlsEnabled(bool enabled)

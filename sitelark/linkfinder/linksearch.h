@@ -43,8 +43,8 @@ public:
     void start();
     // Every top-level completion harvests; the documents of frames do nothing.
     void documentComplete(bool topLevel);
-    // The harvest of the loaded document into the list; throws Error when the document cannot be
-    // read.
+    // The harvest of the loaded document into the list: reads its links (the answer comes from
+    // the event loop), adds them and runs the filters. A document that cannot be read is reported.
     void showLink();
 
 signals:
@@ -53,6 +53,7 @@ signals:
 
 private:
     void setControlsEnabled(bool enabled);
+    void linksRead(const QList<LinkRecord> &records, const QString &error);
     void loadTimedOut();
 
     Controls m_controls;
@@ -63,6 +64,6 @@ private:
     int m_loadTimeout = DefaultLoadTimeout;
     bool m_waiting = false;    // a search waits for its page
     bool m_abandoned = false;  // the page did not complete in time: its late completions count no more
-    bool m_harvesting = false; // reading the document (which processes events)
+    bool m_harvesting = false; // waiting for the document's links
     bool m_again = false;      // a completion arrived while reading
 };

@@ -6,12 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -48,10 +48,15 @@ QWebEnginePage *WebEngineBrowser::page()
         m_page = new QWebEnginePage;
         // The engine reports only top-level documents here; frames complete inside them.
         connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
-        connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
-            m_loading = false;
-            emit documentComplete(true, locationUrl());
-        });
+        // Reported from the event loop, not from inside the engine's own call: a handler that
+        // waits for a document operation would otherwise hold up the engine's answer.
+        connect(
+            m_page, &QWebEnginePage::loadFinished, this,
+            [this] {
+                m_loading = false;
+                emit documentComplete(true, locationUrl());
+            },
+            Qt::QueuedConnection);
     }
     return m_page;
 }
@@ -83,10 +88,10 @@ int WebEngineBrowser::readyState()
     return result;
 }
 
-QList<LinkRecord> WebEngineBrowser::links()
+void WebEngineBrowser::readLinks(LinksHandler handler)
 {
     // One round trip: addresses and rel values of every link, flattened into one array.
-    const QJsonValue value = evaluate(QStringLiteral(R"(
+    evaluateAsync(QStringLiteral(R"(
         var type = document.contentType;
         if (type !== 'text/html' && type !== 'application/xhtml+xml')
             return {notHtml: type};
@@ -96,16 +101,20 @@ QList<LinkRecord> WebEngineBrowser::links()
             result[2 * i] = String(link.href);
             result[2 * i + 1] = link.rel || '';
         }
-        return result;)"));
-    if (value.isObject())
-        throw Error(QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
-                        .arg(value[QLatin1String("notHtml")].toString(), locationUrl()));
-    const QJsonArray flat = value.toArray();
-    QList<LinkRecord> records;
-    records.reserve(flat.size() / 2);
-    for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
-        records.append({flat[i].toString(), flat[i + 1].toString()});
-    return records;
+        return result;)"),
+                  [this, handler](const QJsonValue &value, const QString &error) {
+                      if (!error.isEmpty())
+                          return handler({}, error);
+                      if (value.isObject())
+                          return handler({}, QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
+                                                 .arg(value[QLatin1String("notHtml")].toString(), locationUrl()));
+                      const QJsonArray flat = value.toArray();
+                      QList<LinkRecord> records;
+                      records.reserve(flat.size() / 2);
+                      for (qsizetype i = 0; i + 1 < flat.size(); i += 2)
+                          records.append({flat[i].toString(), flat[i + 1].toString()});
+                      handler(records, QString());
+                  });
 }
 
 QList<Browser::InputElement> WebEngineBrowser::elementsByTagName(const QString &tag)
@@ -163,43 +172,66 @@ void WebEngineBrowser::clickFirstFormElement(int index)
                  .arg(index));
 }
 
-QJsonValue WebEngineBrowser::evaluate(const QString &functionBody)
+void WebEngineBrowser::evaluateAsync(const QString &functionBody, Answer answer)
 {
+    // Exactly one answer: the script's or the time-out's, whichever comes first.
     struct Pending
     {
-        bool done = false;
-        QVariant result;
-        QEventLoop *loop = nullptr;
+        Answer answer;
+        QTimer timer;
     };
     const auto pending = std::make_shared<Pending>();
-    QEventLoop loop;
-    pending->loop = &loop;
-    QPointer<QWebEnginePage> target = page();
-    target->runJavaScript(wrapped(functionBody), QWebEngineScript::ApplicationWorld,
-                          [pending](const QVariant &result) {
-                              pending->result = result;
-                              pending->done = true;
-                              if (pending->loop)
-                                  pending->loop->quit();
-                          });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(target, &QObject::destroyed, &loop, &QEventLoop::quit);
-    timer.start(m_scriptTimeout);
-    if (!pending->done)
-        loop.exec();
-    pending->loop = nullptr;
+    pending->answer = std::move(answer);
+    const auto finish = [pending](const QJsonValue &value, const QString &error) {
+        if (!pending->answer)
+            return;
+        pending->timer.stop();
+        pending->timer.disconnect(); // the time-out's connection holds this state
+        const Answer answer = std::exchange(pending->answer, {});
+        answer(value, error);
+    };
+    const int timeout = m_scriptTimeout;
+    pending->timer.setSingleShot(true);
+    connect(&pending->timer, &QTimer::timeout, this, [finish, timeout] {
+        finish({}, QStringLiteral("Браузер не ответил за %1 с.").arg(QString::number(timeout / 1000.0)));
+    });
+    pending->timer.start(timeout);
+    page()->runJavaScript(wrapped(functionBody), QWebEngineScript::ApplicationWorld, [finish](const QVariant &result) {
+        // A document that is replaced or cannot run scripts (an error page) answers nothing.
+        if (result.typeId() != QMetaType::QString)
+            return finish({}, noDocumentText());
+        const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+        if (answer.contains(QLatin1String("e")))
+            return finish({}, answer[QLatin1String("e")].toString());
+        if (!answer.contains(QLatin1String("v")))
+            return finish({}, noDocumentText());
+        finish(answer[QLatin1String("v")], QString());
+    });
+}
 
-    if (!pending->done)
-        throw Error(QStringLiteral("Браузер не ответил за %1 с.").arg(m_scriptTimeout / 1000));
-    // A document that is replaced or cannot run scripts (an error page) answers nothing.
-    if (pending->result.typeId() != QMetaType::QString)
-        throw Error(noDocumentText());
-    const QJsonObject answer = QJsonDocument::fromJson(pending->result.toString().toUtf8()).object();
-    if (answer.contains(QLatin1String("e")))
-        throw Error(answer[QLatin1String("e")].toString());
-    if (!answer.contains(QLatin1String("v")))
-        throw Error(noDocumentText());
-    return answer[QLatin1String("v")];
+QJsonValue WebEngineBrowser::evaluate(const QString &functionBody)
+{
+    struct Result
+    {
+        bool done = false;
+        QJsonValue value;
+        QString error;
+        QEventLoop *loop = nullptr;
+    };
+    const auto result = std::make_shared<Result>();
+    QEventLoop loop;
+    result->loop = &loop;
+    evaluateAsync(functionBody, [result](const QJsonValue &value, const QString &error) {
+        result->value = value;
+        result->error = error;
+        result->done = true;
+        if (result->loop)
+            result->loop->quit();
+    });
+    if (!result->done)
+        loop.exec();
+    result->loop = nullptr;
+    if (!result->error.isEmpty())
+        throw Error(result->error);
+    return result->value;
 }

@@ -28,13 +28,17 @@ public:
     void stop() override;
     QString locationUrl() const override;
     int readyState() override;
-    QList<LinkRecord> links() override;
+    void readLinks(LinksHandler handler) override;
     QList<InputElement> elementsByTagName(const QString &tag) override;
     void setElementValue(const QString &tag, int index, const QString &value) override;
     QList<FormElement> firstFormElements() override;
     void clickFirstFormElement(int index) override;
 
 private:
+    using Answer = std::function<void(const QJsonValue &value, const QString &error)>;
+    // Runs the body of a script function in the page and hands its return value, or an error
+    // text (the script's error, no answer in time), to the handler once, from the event loop.
+    void evaluateAsync(const QString &functionBody, Answer answer);
     // Runs the body of a script function in the page and returns what it returned; throws Error
     // with the script's error, or when the engine does not answer in time.
     QJsonValue evaluate(const QString &functionBody);

@@ -36,15 +36,15 @@ document.body.appendChild(a);</script>
   document.getElementById('mirror').value = 'typed:' + e.target.value; });</script>
 </body></html>)");
         m_server.serve("/result.html", "<html><body><a href='/r1.html'>r1</a></body></html>");
-        m_server.serve("/empty.html", "", "text/html");
-        m_server.serve("/image.png", std::string(reinterpret_cast<const char *>(png), sizeof png), "image/png");
-        m_server.serve("/text.txt", "http://site.test/ plain text", "text/plain");
-        m_server.server().Get("/missing.html", [](const httplib::Request &, httplib::Response &res) {
+        m_server.serve("/empty/", "", "text/html");
+        m_server.serve("/image/", std::string(reinterpret_cast<const char *>(png), sizeof png), "image/png");
+        m_server.serve("/text/", "http://site.test/ plain text", "text/plain");
+        m_server.server().Get("/missing/", [](const httplib::Request &, httplib::Response &res) {
             res.status = 404;
             res.set_content("<html><body>Not found. <a href='/home.html'>home</a></body></html>", "text/html");
         });
         // The document loads, but one of its images never ends: the page never completes.
-        m_server.serve("/hang.html", "<html><body><a href='/x.html'>x</a><img src='/never.png'></body></html>");
+        m_server.serve("/hang/", "<html><body><a href='/x.html'>x</a><img src='/never.png'></body></html>");
         m_server.server().Get("/never.png", [this](const httplib::Request &, httplib::Response &res) {
             res.set_chunked_content_provider("image/png", [this](size_t, httplib::DataSink &sink) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -64,6 +64,21 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The link finder reads the document inside its completion handler.
+    void documentReadInsideTheCompletionHandler()
+    {
+        QStringList read;
+        auto connection = connect(&browser, &Browser::documentComplete, this, [&] {
+            for (const LinkRecord &r : browser.links())
+                read << r.address;
+        });
+        QSignalSpy complete(&browser, &Browser::documentComplete);
+        browser.navigate(site.url("/result.html"));
+        QVERIFY(complete.wait(30000));
+        disconnect(connection);
+        QCOMPARE(read, QStringList{site.url("/r1.html")});
+    }
+
     void readyStateAndLocation()
     {
         load("/result.html?q=a%20b&x=1");
@@ -119,10 +134,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("html");
         QTest::addColumn<QStringList>("links");
-        QTest::newRow("image") << "/image.png" << false << QStringList();
-        QTest::newRow("plain text") << "/text.txt" << false << QStringList();
-        QTest::newRow("empty body") << "/empty.html" << true << QStringList();
-        QTest::newRow("404 page") << "/missing.html" << true << QStringList{"/home.html"};
+        QTest::newRow("image") << "/image/" << false << QStringList();
+        QTest::newRow("plain text") << "/text/" << false << QStringList();
+        QTest::newRow("empty body") << "/empty/" << true << QStringList();
+        QTest::newRow("404 page") << "/missing/" << true << QStringList{"/home.html"};
     }
     void documentsThatAreNotPages()
     {

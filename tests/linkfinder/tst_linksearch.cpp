@@ -1,5 +1,4 @@
 // The search flow over a fake browser: which completions harvest, and how failures end.
-#include "frame/error.h"
 #include "linkfinder/linklistview.h"
 #include "linkfinder/linksearch.h"
 #include "scripteddialogs.h"
@@ -25,12 +24,7 @@ public:
     void stop() override { ++stops; }
     QString locationUrl() const override { return navigated.value(navigated.size() - 1); }
     int readyState() override { return Complete; }
-    QList<LinkRecord> links() override
-    {
-        if (!failure.isEmpty())
-            throw Error(failure);
-        return records;
-    }
+    void readLinks(LinksHandler handler) override { handler(failure.isEmpty() ? records : QList<LinkRecord>(), failure); }
     QList<InputElement> elementsByTagName(const QString &) override { return {}; }
     void setElementValue(const QString &, int, const QString &) override {}
     QList<FormElement> firstFormElements() override { return {}; }

@@ -1,0 +1,118 @@
+// The whole harvest of a local page with 20,000 links, split into its phases: loading the page,
+// reading the links out of the engine (one round trip), the logic, filling the list; and the
+// same from the search button's click to the filled list through the main window's flow.
+#include "linkfinder/harvest.h"
+#include "linkfinder/linklistview.h"
+#include "linkfinder/linksearch.h"
+#include "linkfinder/webenginebrowser.h"
+#include "localserver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int LinkCount = 20000;
+
+LocalServer &server()
+{
+    static LocalServer instance;
+    static const bool served = [] {
+        std::string body = "<html><body>";
+        for (int i = 0; i < LinkCount; ++i) {
+            const std::string n = std::to_string(i);
+            body += i % 4 == 3 ? "<a href=\"http://other" + n + ".example.org/\" rel=\"nofollow\">" + n + "</a>\n"
+                               : "<a href=\"/section/page-" + n + ".html\">" + n + "</a>\n";
+        }
+        body += "</body></html>";
+        instance.serve("/page.html", body);
+        return true;
+    }();
+    Q_UNUSED(served);
+    return instance;
+}
+
+double ms(QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_PageHarvest_Phases(benchmark::State &state)
+{
+    const QString address = server().url(QStringLiteral("/page.html"));
+    WebEngineBrowser browser;
+    QListWidget list;
+    double load = 0, read = 0, logic = 0, fillList = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QSignalSpy complete(&browser, &Browser::documentComplete);
+        browser.navigate(address + QStringLiteral("?%1").arg(state.iterations()));
+        if (!complete.wait(60000))
+            state.SkipWithError("the page did not complete");
+        const double t0 = ms(timer);
+        const QList<LinkRecord> records = browser.links();
+        const double t1 = ms(timer);
+        QList<LinkEntry> entries;
+        Harvest::harvest(entries, records, address, SearchOptions());
+        const double t2 = ms(timer);
+        LinkListView::setEntries(&list, entries);
+        const double t3 = ms(timer);
+        load += t0;
+        read += t1 - t0;
+        logic += t2 - t1;
+        fillList += t3 - t2;
+        state.SetIterationTime(t3 / 1000);
+        if (list.count() != LinkCount)
+            state.SkipWithError("wrong number of entries");
+    }
+    const double n = double(state.iterations());
+    state.counters["load_ms"] = load / n;
+    state.counters["read_ms"] = read / n;
+    state.counters["logic_ms"] = logic / n;
+    state.counters["fill_ms"] = fillList / n;
+}
+
+void BM_PageHarvest_ClickToList(benchmark::State &state)
+{
+    QLineEdit address;
+    QPushButton button;
+    QListWidget list;
+    LinkSearch search({&address, &button, &list}, [] { return SearchOptions(); });
+    for (auto _ : state) {
+        address.setText(server().url(QStringLiteral("/page.html?c%1").arg(state.iterations())));
+        QElapsedTimer timer;
+        timer.start();
+        QSignalSpy finished(&search, &LinkSearch::finished);
+        button.setEnabled(true);
+        search.start();
+        if (!finished.wait(60000))
+            state.SkipWithError("the harvest did not end");
+        state.SetIterationTime(ms(timer) / 1000);
+        if (list.count() != LinkCount)
+            state.SkipWithError("wrong number of entries");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PageHarvest_Phases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageHarvest_ClickToList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

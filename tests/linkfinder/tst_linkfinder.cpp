@@ -1,0 +1,413 @@
+// The link finder through its windows and the real engine: a fixture site on 127.0.0.1, the
+// settings window, the list's key and mouse operations and the saved file.
+#include "fixturesite.h"
+#include "scripteddialogs.h"
+
+#include "frame/glavnaya.h"
+#include "frame/programfolder.h"
+#include "frame/shell.h"
+#include "frame/startup.h"
+#include "linkfinder/colorbox.h"
+#include "linkfinder/linklistview.h"
+#include "linkfinder/linksearch.h"
+#include "linkfinder/searchset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Entries = QList<LinkEntry>;
+
+namespace {
+constexpr ColorValue Blue = 0x00FF0000;
+constexpr ColorValue Lime = 0x0000FF00;
+} // namespace
+
+namespace {
+
+template <class T>
+T *in(QWidget *window, const char *name)
+{
+    T *widget = window->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+QListWidget *list() { return in<QListWidget>(Form1, "ListBox1"); }
+QLineEdit *address() { return in<QLineEdit>(Form1, "Edit1"); }
+bool controlsEnabled() { return in<QPushButton>(Form1, "Button1")->isEnabled() && address()->isEnabled(); }
+
+} // namespace
+
+class TestLinkFinder : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    FixtureSite site;
+    ScriptedDialogs dialogs;
+    QList<QUrl> opened;
+
+    // Types the address and presses Enter; returns when the harvest or its failure has ended.
+    void search(const QString &path)
+    {
+        address()->setText(site.url(path));
+        QSignalSpy finished(Form1->linkSearch(), &LinkSearch::finished);
+        QTest::keyClick(address(), Qt::Key_Return);
+        QVERIFY(!controlsEnabled());
+        QVERIFY(finished.wait(90000));
+        QVERIFY(controlsEnabled());
+    }
+
+    Entries fixtureEntries(ColorValue red = Colors::Red)
+    {
+        const QString base = site.url("");
+        return {{base + "/a.html", Colors::Black},      {base + "/area.html", Colors::Black},
+                {base + "/file.zip", red},              {base + "/n.html", Colors::Fuchsia},
+                {base + "/page.html#top", red},         {base + "/scripted.html", Colors::Black},
+                {"http://other.test/", Colors::MenuHighlight}, {"http://other.test/n", Colors::MoneyGreen},
+                {"https://secure.test/", Colors::MenuHighlight}};
+    }
+
+    void fill(const QStringList &texts)
+    {
+        list()->clear();
+        for (const QString &t : texts)
+            Form1->AddLinkColor(t, Colors::Red);
+    }
+
+    QPoint rowCentre(int row) { return list()->visualItemRect(list()->item(row)).center(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        ProgramFolder::setSettingsFile(dir.filePath("Settings.ini"));
+        Shell::setOpener([this](const QUrl &url) { opened << url; });
+        Startup::setUpApplication(*qApp);
+        Startup::createWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void cleanupTestCase()
+    {
+        Startup::destroyWindows();
+        Shell::setOpener({});
+    }
+
+    void init()
+    {
+        dialogs.messages.clear();
+        opened.clear();
+        in<QCheckBox>(Form5, "CheckBox1")->setChecked(false);
+        in<QCheckBox>(Form5, "CheckBox2")->setChecked(false);
+        in<QCheckBox>(Form5, "CheckBox3")->setChecked(false);
+        in<QCheckBox>(Form5, "CheckBox4")->setChecked(false);
+        in<ColorBox>(Form5, "ColorBox1")->setSelected(Colors::MenuHighlight);
+        Form1->linkSearch()->setLoadTimeout(LinkSearch::DefaultLoadTimeout);
+    }
+
+    void harvestOfTheFixtureSite()
+    {
+        search("");
+        QCOMPARE(address()->text(), site.url("/"));
+        QCOMPARE(LinkListView::entries(list()), fixtureEntries());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void optionsOfTheSettingsWindow()
+    {
+        in<QCheckBox>(Form5, "CheckBox4")->setChecked(true); // red links stay, drawn black
+        in<ColorBox>(Form5, "ColorBox1")->setSelected(Blue);
+        search("");
+        Entries expected = fixtureEntries(Colors::Black);
+        expected[6].color = expected[8].color = Blue;
+        QCOMPARE(LinkListView::entries(list()), expected);
+
+        in<QCheckBox>(Form5, "CheckBox1")->setChecked(true); // internal only
+        search("");
+        QCOMPARE(LinkListView::entries(list()), expected.mid(0, 6));
+
+        // A colour chosen now leaves the listed links as they are.
+        in<ColorBox>(Form5, "ColorBox1")->setSelected(Lime);
+        QCOMPARE(LinkListView::entries(list()), expected.mid(0, 6));
+    }
+
+    void applyButtonsFilterTheFoundLinks()
+    {
+        search("");
+        QLineEdit *mask = in<QLineEdit>(Form5, "Edit1");
+        mask->setText("/n");
+        QVERIFY(!in<QPushButton>(Form5, "Button1")->isEnabled());
+        QTest::mouseClick(mask, Qt::LeftButton);
+        QVERIFY(in<QCheckBox>(Form5, "CheckBox2")->isChecked());
+        QVERIFY(in<QPushButton>(Form5, "Button1")->isEnabled());
+        QTest::mouseClick(in<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+        QCOMPARE(LinkListView::texts(list()), QStringList({site.url("/n.html"), "http://other.test/n"}));
+
+        QTest::mouseClick(in<QLineEdit>(Form5, "Edit2"), Qt::LeftButton);
+        QVERIFY(in<QCheckBox>(Form5, "CheckBox3")->isChecked());
+        in<QLineEdit>(Form5, "Edit2")->setText("other");
+        QTest::mouseClick(in<QPushButton>(Form5, "Button2"), Qt::LeftButton);
+        QCOMPARE(LinkListView::entries(list()), Entries({{site.url("/n.html"), Colors::Fuchsia}}));
+
+        // The switches also act in the next harvest; an empty mask leaves nothing.
+        mask->clear();
+        search("");
+        QCOMPARE(list()->count(), 0);
+
+        QTest::mouseClick(in<QCheckBox>(Form5, "CheckBox2"), Qt::LeftButton);
+        QVERIFY(!in<QCheckBox>(Form5, "CheckBox2")->isChecked());
+        QVERIFY(!in<QPushButton>(Form5, "Button1")->isEnabled());
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<QString>("message"); // empty: no message
+        QTest::addColumn<int>("entries");
+        QTest::newRow("image") << "/image/" << 0 << "не является HTML-страницей" << 0;
+        QTest::newRow("plain text") << "/text/" << 0 << "не является HTML-страницей" << 0;
+        QTest::newRow("empty body") << "/empty/" << 0 << "" << 0;
+        QTest::newRow("404 page") << "/missing/" << 0 << "" << 1;
+        QTest::newRow("never completes") << "/hang/" << 1500 << "не загрузилась" << 0;
+        QTest::newRow("frames and script links") << "/" << 0 << "" << 9;
+        QTest::newRow("200000 links") << "/many/" << 0 << "" << 200000;
+        QTest::newRow("hrefs of 100000 characters") << "/long/" << 0 << "" << 30;
+    }
+    void badInput()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, timeout);
+        QFETCH(QString, message);
+        QFETCH(int, entries);
+        if (path == u"/many/")
+            site.serveManyLinks("/many/", 200000);
+        if (path == u"/long/")
+            site.serveManyLinks("/long/", 30, 100000);
+        if (timeout)
+            Form1->linkSearch()->setLoadTimeout(timeout);
+        search(path);
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        } else {
+            QCOMPARE(dialogs.messages.size(), 1);
+            QVERIFY2(dialogs.texts().first().contains(message), qPrintable(dialogs.texts().first()));
+        }
+        QCOMPARE(list()->count(), entries);
+    }
+
+    void emptyAddressStartsNothing()
+    {
+        fill({"http://site.test/kept"});
+        address()->clear();
+        QTest::keyClick(address(), Qt::Key_Return);
+        QVERIFY(controlsEnabled());
+        QCOMPARE(list()->count(), 1);
+    }
+
+    void addressFieldClick_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("with http://") << "http://site.test/" << "site.test/";
+        QTest::newRow("http:// further on") << "see http://x" << "p://x"; // after the 7th character
+        QTest::newRow("without http://") << "site.test/" << "";
+    }
+    void addressFieldClick()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        address()->setText(text);
+        address()->deselect();
+        QTest::mouseClick(address(), Qt::LeftButton, {}, QPoint(2, 5));
+        QTRY_COMPARE(address()->selectedText(), selected);
+    }
+
+    void rightButtonMakesCurrentAndOpensTheMenu()
+    {
+        fill({"http://a.test/", "javascript:alert(1)", "http://c.test/", "http://d.test/"});
+        list()->setFocus();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(3));
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rowCentre(2));
+        QCOMPARE(list()->currentRow(), 2);
+        QVERIFY(!list()->item(2)->isSelected());
+        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
+        Form1->PopupMenu1->close();
+
+        in<QAction>(Form1, "N12")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("http://c.test/"));
+        in<QAction>(Form1, "N10")->trigger();
+        QCOMPARE(opened, QList<QUrl>{QUrl("http://c.test/")});
+
+        // Only web addresses go to the system.
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rowCentre(1));
+        Form1->PopupMenu1->close();
+        in<QAction>(Form1, "N10")->trigger();
+        QCOMPARE(opened.size(), 1);
+
+        // Below the last entry: the current entry stays.
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(5, list()->viewport()->height() - 2));
+        Form1->PopupMenu1->close();
+        QCOMPARE(list()->currentRow(), 1);
+
+        // "Удалить" deletes the selected entries, not the clicked one.
+        in<QAction>(Form1, "N1")->trigger();
+        QCOMPARE(LinkListView::texts(list()), QStringList({"javascript:alert(1)", "http://c.test/"}));
+        QCOMPARE(LinkListView::color(list(), 0), Colors::Red);
+    }
+
+    void ctrlBackspaceDeletesTheSelection()
+    {
+        fill({"http://a.test/", "http://b.test/", "http://c.test/"});
+        list()->setFocus();
+        list()->item(0)->setSelected(true);
+        list()->item(2)->setSelected(true);
+        QTest::keyClick(list(), Qt::Key_Delete);
+        QCOMPARE(list()->count(), 3);
+        QTest::keyClick(list(), Qt::Key_Backspace, Qt::ControlModifier);
+        QCOMPARE(LinkListView::texts(list()), QStringList{"http://b.test/"});
+    }
+
+    void saveWritesTheListsBytes()
+    {
+        fill({"http://a.test/", "https://b.test/", "HTTP://c.test/"});
+        QCheckBox *withoutHttp = in<QCheckBox>(Form1, "CheckBox1");
+        const QString first = dir.filePath("first");
+        const QString second = dir.filePath("second.txt");
+        dialogs.fileNames = QStringList{first, second};
+        dialogs.proposedFileNames.clear();
+        dialogs.fileDialogCaptions.clear();
+        withoutHttp->setChecked(false);
+        QTest::mouseClick(in<QPushButton>(Form1, "Button2"), Qt::LeftButton);
+        withoutHttp->setChecked(true);
+        QTest::mouseClick(in<QPushButton>(Form1, "Button2"), Qt::LeftButton);
+        withoutHttp->setChecked(false);
+
+        QFile a(first + ".txt"), b(second);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
+        QCOMPARE(b.readAll(), QByteArray("a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
+        QCOMPARE(dialogs.fileDialogCaptions, QStringList({"Сохранение ссылок", "Сохранение ссылок"}));
+        QCOMPARE(dialogs.proposedFileNames, QStringList({"links.txt", first + ".txt"}));
+        QCOMPARE(dialogs.fileDialogFilters.last(), QString("TXT-files (*.txt)"));
+
+        // Cancelled: a message and no file.
+        dialogs.messages.clear();
+        QTest::mouseClick(in<QPushButton>(Form1, "Button2"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{"Как бэ Капитан намекает, что не сохранено!"});
+        QCOMPARE(QDir(dir.path()).entryList({"*.txt"}).size(), 2);
+    }
+
+    void settingsWindowPlacementAndStoredOptions()
+    {
+        Form1->move(40, 60);
+        QPushButton *settingsButton = in<QPushButton>(Form1, "Button3");
+        QTest::mouseClick(settingsButton, Qt::LeftButton);
+        QVERIFY(Form5->isVisible());
+        QCOMPARE(Form5->pos(), QPoint(415, 60));
+        Form5->move(5, 5);
+        in<QCheckBox>(Form5, "CheckBox5")->setChecked(true);
+        in<ColorBox>(Form5, "ColorBox2")->setSelected(Colors::Red);
+        in<QCheckBox>(Form5, "CheckBox1")->setChecked(true);
+        QTest::mouseClick(settingsButton, Qt::LeftButton);
+        QVERIFY(!Form5->isVisible());
+        const IniFile settings = ProgramFolder::settings();
+        QCOMPARE(settings.readString("Options", "RW", ""), QString("1"));
+        QCOMPARE(settings.readString("Options", "Color1", ""), QString("clMenuHighlight"));
+        QCOMPARE(settings.readString("Options", "Color2", ""), QString("clRed"));
+        QCOMPARE(settings.readString("Options", "Color3", ""), QString("clMoneyGreen"));
+        QCOMPARE(settings.readString("Options", "InternalOnly", "none"), QString("none"));
+
+        Form1->move(70, 80);
+        QTest::mouseClick(in<QPushButton>(Form5, "Button3"), Qt::LeftButton); // hidden: nothing to close
+        Form5->showWindow();
+        QCOMPARE(Form5->pos(), QPoint(445, 80));
+        QTest::mouseClick(in<QPushButton>(Form5, "Button3"), Qt::LeftButton);
+        QVERIFY(!Form5->isVisible());
+
+        // The next start shows the stored colour; the switches start unchecked.
+        TForm5 next;
+        QCOMPARE(in<ColorBox>(&next, "ColorBox2")->selected(), Colors::Red);
+        QVERIFY(in<QCheckBox>(&next, "CheckBox5")->isChecked());
+        QVERIFY(!in<QCheckBox>(&next, "CheckBox1")->isChecked());
+        in<QCheckBox>(Form5, "CheckBox5")->setChecked(false);
+        in<ColorBox>(Form5, "ColorBox2")->setSelected(Colors::Fuchsia);
+    }
+
+    void storedOptionsAreRead_data()
+    {
+        QTest::addColumn<QString>("rw");
+        QTest::addColumn<QString>("color1");
+        QTest::addColumn<QString>("color2");
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<ColorValue>("expected1");
+        QTest::addColumn<ColorValue>("expected2");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("names in any case") << "2" << "clred" << "clBlue" << false << Colors::Red << Blue << false;
+        QTest::newRow("numbers") << "0x1" << "$000000FF" << "255" << false << Colors::Red << Colors::Red << false;
+        QTest::newRow("not a boolean") << "yes" << "clRed" << "$00123456" << true << Colors::Red << ColorValue(0x00123456)
+                                       << false;
+        QTest::newRow("not a colour") << "1" << "bogus" << "clRed" << false << Colors::MenuHighlight << Colors::Fuchsia
+                                      << true;
+    }
+    void storedOptionsAreRead()
+    {
+        QFETCH(QString, rw);
+        QFETCH(QString, color1);
+        QFETCH(QString, color2);
+        QFETCH(bool, follow);
+        QFETCH(ColorValue, expected1);
+        QFETCH(ColorValue, expected2);
+        QFETCH(bool, error);
+        IniFile settings = ProgramFolder::settings();
+        settings.writeString("Options", "RW", rw);
+        settings.writeString("Options", "Color1", color1);
+        settings.writeString("Options", "Color2", color2);
+        TForm5 window;
+        QCOMPARE(in<QCheckBox>(&window, "CheckBox5")->isChecked(), !follow);
+        QCOMPARE(in<ColorBox>(&window, "ColorBox1")->selected(), expected1);
+        QCOMPARE(in<ColorBox>(&window, "ColorBox2")->selected(), expected2);
+        QCOMPARE(dialogs.messages.size(), error ? 1 : 0);
+        QCOMPARE(window.searchOptions().externalColor, expected1);
+    }
+
+    void colourListsAndRedLinkExplanation()
+    {
+        ColorBox *box = in<ColorBox>(Form5, "ColorBox3");
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        QStringList expected;
+        for (const Colors::NamedColor &c : Colors::table())
+            expected << QString::fromLatin1(c.name);
+        expected.removeOne("clNone");
+        expected.removeOne("clDefault");
+        QCOMPARE(names, expected);
+        QVERIFY(!box->itemIcon(0).isNull());
+
+        QTest::mouseClick(in<QLabel>(Form5, "Label1"), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().caption, QString("Красные ссылки"));
+        QCOMPARE(dialogs.messages.first().text,
+                 QString("Красными становятся ссылки, в которых имеется \"#\", \".exe\" и т.п."));
+    }
+};
+
+QTEST_MAIN(TestLinkFinder)
+#include "tst_linkfinder.moc"
