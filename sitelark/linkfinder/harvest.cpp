@@ -1,6 +1,7 @@
 #include "harvest.h"
 
-#include <QCollator>
+#include "collatedorder.h"
+
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -24,27 +25,47 @@ QString addressKey(const QString &addressField)
     return addressField.mid(SchemeLength);
 }
 
-QString hostPart(const QString &address)
+namespace {
+
+QStringView hostView(const QString &address)
 {
     const QStringView rest = QStringView(address).mid(SchemeLength);
     const qsizetype slash = rest.indexOf(u'/');
-    return slash < 0 ? QString() : rest.left(slash + 1).toString();
+    return slash < 0 ? QStringView() : rest.left(slash + 1);
+}
+
+} // namespace
+
+QString hostPart(const QString &address)
+{
+    return hostView(address).toString();
 }
 
 bool isRed(const QString &address)
 {
-    static const QString substrings[] = {
-        QStringLiteral("#"),    QStringLiteral(".exe"), QStringLiteral(".jpg"),
-        QStringLiteral(".gif"), QStringLiteral(".png"), QStringLiteral(".bmp"),
-        QStringLiteral(".rar"), QStringLiteral(".zip"), QStringLiteral(".7z"),
+    static const QLatin1StringView extensions[] = {
+        QLatin1StringView(".exe"), QLatin1StringView(".jpg"), QLatin1StringView(".gif"), QLatin1StringView(".png"),
+        QLatin1StringView(".bmp"), QLatin1StringView(".rar"), QLatin1StringView(".zip"), QLatin1StringView(".7z"),
     };
-    return std::any_of(std::begin(substrings), std::end(substrings),
-                       [&](const QString &s) { return address.contains(s); });
+    // One pass: a "#" anywhere, or one of the extensions at some ".".
+    const QStringView text(address);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'#')
+            return true;
+        if (c == u'.') {
+            const QStringView rest = text.mid(i);
+            if (std::any_of(std::begin(extensions), std::end(extensions),
+                            [&](QLatin1StringView e) { return rest.startsWith(e); }))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool isInternal(const QString &address, const QString &key)
 {
-    return !key.isEmpty() && hostPart(address).contains(key);
+    return !key.isEmpty() && hostView(address).contains(key);
 }
 
 bool isNofollow(const QString &rel)
@@ -96,22 +117,25 @@ void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
         }
     }
 
-    // Direct comparison: measured faster here than sort keys, and in the C locale Qt's sort keys
-    // do not ignore letter case.
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto less = [&](qsizetype a, qsizetype b) { return collator.compare(list[a].text, list[b].text) < 0; };
-    std::stable_sort(order.begin(), order.end(), less);
+    // Positions in `order` index the prepared texts.
+    CollatedOrder collated(locale);
+    collated.reserve(qsizetype(order.size()));
+    for (const qsizetype i : order)
+        collated.add(list[i].text);
+    std::vector<qsizetype> sorted(order.size());
+    for (size_t k = 0; k < sorted.size(); ++k)
+        sorted[k] = qsizetype(k);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](qsizetype a, qsizetype b) { return collated.compare(a, b) < 0; });
 
     QList<LinkEntry> result;
-    result.reserve(qsizetype(order.size()));
-    const LinkEntry *previous = nullptr;
-    for (const qsizetype i : order) {
-        const LinkEntry &entry = list[i];
-        if (previous && collator.compare(previous->text, entry.text) == 0)
+    result.reserve(qsizetype(sorted.size()));
+    qsizetype previous = -1;
+    for (const qsizetype k : sorted) {
+        if (previous >= 0 && collated.compare(previous, k) == 0)
             continue;
-        previous = &entry;
-        result.append(entry);
+        previous = k;
+        result.append(list[order[size_t(k)]]);
     }
     keepIf(result, [](const LinkEntry &entry) { return !entry.text.isEmpty(); });
     list = std::move(result);

@@ -1,0 +1,60 @@
+#include "linkfinder/collatedorder.h"
+
+#include <QCollator>
+#include <QRandomGenerator>
+#include <QtTest>
+
+// The prepared order must agree with the locale's case-insensitive collator on every pair.
+class TestCollatedOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void agreesWithTheCollator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("cs_CZ, contraction ch") << QLocale(QLocale::Czech, QLocale::CzechRepublic);
+        QTest::newRow("da_DK, aa") << QLocale(QLocale::Danish, QLocale::Denmark);
+    }
+
+    void agreesWithTheCollator()
+    {
+        QFETCH(QLocale, locale);
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+
+        QStringList texts = {
+            "http://a.ru/", "HTTP://A.RU/", "http://a.ru/x", "http://a-b.ru/", "http://a_b.ru/", "http://ab.ru/",
+            "http://a.ru/?q=1", "http://a.ru/#top", "chata", "hata", "cihla", "Aarhus", "abe", "zz", "",
+            "http://ж.рф/", "http://a.ru/страница", "tab\there", "1", "10", "9", "~x", "!x", " x",
+        };
+        QRandomGenerator random(20261216);
+        const QString alphabet = QStringLiteral("aAbBcChHzZ09./:-_?=&#% ~!");
+        for (int i = 0; i < 300; ++i) {
+            QString text;
+            for (int n = int(random.bounded(8)); n >= 0; --n)
+                text += alphabet[int(random.bounded(alphabet.size()))];
+            texts << text;
+        }
+
+        CollatedOrder order(locale);
+        for (const QString &text : std::as_const(texts))
+            order.add(text);
+        const auto sign = [](int v) { return (v > 0) - (v < 0); };
+        for (qsizetype a = 0; a < texts.size(); ++a) {
+            for (qsizetype b = 0; b < texts.size(); ++b) {
+                const int expected = sign(collator.compare(texts[a], texts[b]));
+                if (sign(order.compare(a, b)) != expected)
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" vs \"%2\": collator says %3")
+                                         .arg(texts[a], texts[b])
+                                         .arg(expected)));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollatedOrder)
+#include "tst_collatedorder.moc"
