@@ -42,11 +42,11 @@ public:
     virtual QString locationUrl() const = 0;
     virtual int readyState() = 0;
     // Every link of the document in document order, read in one go; the handler gets the links,
-    // or an error text, once, from the event loop. Right after a completion the engine answers
-    // only once control is back in the event loop, so a completion handler reads this way.
+    // or an error text, once, from the event loop.
     using LinksHandler = std::function<void(const QList<LinkRecord> &links, const QString &error)>;
     virtual void readLinks(LinksHandler handler) = 0;
-    // The same, waiting for the answer.
+    // The same, waiting for the answer. The waiting operations must not run inside the delivery
+    // of a posted event (a queued connection): the engine answers through posted events.
     QList<LinkRecord> links();
     // The document's elements of the tag (e.g. "input"), in document order.
     virtual QList<InputElement> elementsByTagName(const QString &tag) = 0;

@@ -48,15 +48,15 @@ QWebEnginePage *WebEngineBrowser::page()
         m_page = new QWebEnginePage;
         // The engine reports only top-level documents here; frames complete inside them.
         connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
-        // Reported from the event loop, not from inside the engine's own call: a handler that
-        // waits for a document operation would otherwise hold up the engine's answer.
-        connect(
-            m_page, &QWebEnginePage::loadFinished, this,
-            [this] {
+        // Reported from a timer of the event loop, neither from inside the engine's own call nor
+        // from a posted event: the engine schedules its work through posted events, which a
+        // handler waiting inside another posted event's delivery would never see.
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+            QTimer::singleShot(1, this, [this] {
                 m_loading = false;
                 emit documentComplete(true, locationUrl());
-            },
-            Qt::QueuedConnection);
+            });
+        });
     }
     return m_page;
 }

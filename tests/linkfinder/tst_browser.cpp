@@ -67,14 +67,19 @@ private slots:
     // The link finder reads the document inside its completion handler.
     void documentReadInsideTheCompletionHandler()
     {
+        // A late completion of the previous page may still arrive: only the new page's is read.
+        const QString target = site.url("/result.html");
         QStringList read;
-        auto connection = connect(&browser, &Browser::documentComplete, this, [&] {
+        bool done = false;
+        auto connection = connect(&browser, &Browser::documentComplete, this, [&](bool, const QString &url) {
+            if (url != target)
+                return;
             for (const LinkRecord &r : browser.links())
                 read << r.address;
+            done = true;
         });
-        QSignalSpy complete(&browser, &Browser::documentComplete);
-        browser.navigate(site.url("/result.html"));
-        QVERIFY(complete.wait(30000));
+        browser.navigate(target);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
         disconnect(connection);
         QCOMPARE(read, QStringList{site.url("/r1.html")});
     }
