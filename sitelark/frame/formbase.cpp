@@ -41,7 +41,8 @@ void FormBase::setFixedBorder(Qt::WindowFlags buttons)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::MSWindowsFixedSizeDialogHint | buttons);
-    setFixedSize(size());
+    // The designed size, widened where the system's font needs more room than the design's.
+    setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 void FormBase::showEvent(QShowEvent *event)

@@ -21,7 +21,8 @@ public:
     void showWindow();
 
 protected:
-    // Fixed single border with the given title-bar buttons; the size is the current one.
+    // Fixed single border with the given title-bar buttons, at the current size or the contents'
+    // minimum when that is larger.
     void setFixedBorder(Qt::WindowFlags buttons = Qt::WindowCloseButtonHint);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

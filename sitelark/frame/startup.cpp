@@ -12,6 +12,7 @@
 #include "tools/parxml.h"
 
 #include <QApplication>
+#include <QFont>
 
 namespace Startup {
 
@@ -19,6 +20,10 @@ void setUpApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Sitelark"));
     app.setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // The windows are laid out for a small sans-serif face.
+    QFont font(QStringLiteral("Tahoma"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    app.setFont(font);
     // Closing the main window ends the program; the other windows only hide.
     app.setQuitOnLastWindowClosed(false);
 }

@@ -27,7 +27,6 @@ void clickMainWindowButton(const char *name)
 TForm5::TForm5(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(std::make_unique<Ui::TForm5>())
 {
     ui->setupUi(this);
-    setFixedBorder();
     ui->ColorBox1->setSelected(Colors::MenuHighlight);
     ui->ColorBox2->setSelected(Colors::Fuchsia);
     ui->ColorBox3->setSelected(Colors::MoneyGreen);
@@ -35,9 +34,8 @@ TForm5::TForm5(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(st
     runGuarded([this] { WriteParams(); }, this);
 
     ui->Label3->setText(QStringLiteral("Цвет ссылок, с параметром\nrel=nofillow:"));
-    ui->Label3->move(ui->Label3->x(), 60);
     ui->Label4->setText(QStringLiteral("Цвет внешних ссылок\nс параметром rel=nofollow:"));
-    ui->Label4->move(ui->Label4->x(), 105);
+    setFixedBorder();
 
     connect(ui->CheckBox2, &QCheckBox::toggled, ui->Button1, &QWidget::setEnabled);
     connect(ui->CheckBox3, &QCheckBox::toggled, ui->Button2, &QWidget::setEnabled);
