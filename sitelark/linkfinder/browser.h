@@ -1,11 +1,14 @@
 #pragma once
 
+#include "frame/error.h"
 #include "harvest.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // The embedded browser as the link finder and the thematic finder use it: navigation, the
 // document-complete event and the document operations they read and drive. The document
@@ -60,4 +63,35 @@ public:
 signals:
     // A document has completed; topLevel is false for the document of a frame.
     void documentComplete(bool topLevel, const QString &url);
+
+protected:
+    // Starts an operation that answers (value, error text) through the handler it is given and
+    // waits for that answer in a nested event loop; throws Error with the error text.
+    template <class Value, class Start>
+    static Value waitFor(Start start)
+    {
+        struct Answer
+        {
+            bool done = false;
+            Value value;
+            QString error;
+            QEventLoop *loop = nullptr;
+        };
+        const auto answer = std::make_shared<Answer>();
+        QEventLoop loop;
+        answer->loop = &loop;
+        start([answer](const Value &value, const QString &error) {
+            answer->value = value;
+            answer->error = error;
+            answer->done = true;
+            if (answer->loop)
+                answer->loop->quit();
+        });
+        if (!answer->done)
+            loop.exec();
+        answer->loop = nullptr; // a late answer finds no loop to end
+        if (!answer->error.isEmpty())
+            throw Error(answer->error);
+        return answer->value;
+    }
 };

@@ -211,27 +211,5 @@ void WebEngineBrowser::evaluateAsync(const QString &functionBody, Answer answer)
 
 QJsonValue WebEngineBrowser::evaluate(const QString &functionBody)
 {
-    struct Result
-    {
-        bool done = false;
-        QJsonValue value;
-        QString error;
-        QEventLoop *loop = nullptr;
-    };
-    const auto result = std::make_shared<Result>();
-    QEventLoop loop;
-    result->loop = &loop;
-    evaluateAsync(functionBody, [result](const QJsonValue &value, const QString &error) {
-        result->value = value;
-        result->error = error;
-        result->done = true;
-        if (result->loop)
-            result->loop->quit();
-    });
-    if (!result->done)
-        loop.exec();
-    result->loop = nullptr;
-    if (!result->error.isEmpty())
-        throw Error(result->error);
-    return result->value;
+    return waitFor<QJsonValue>([this, &functionBody](Answer answer) { evaluateAsync(functionBody, std::move(answer)); });
 }
