@@ -55,9 +55,10 @@ CollatedOrder::CollatedOrder(const QLocale &locale) : m_collator(locale)
     m_ranks.clear();
 }
 
-void CollatedOrder::reserve(qsizetype texts)
+void CollatedOrder::reserve(qsizetype texts, qsizetype characters)
 {
     m_entries.reserve(size_t(texts));
+    m_ranks.reserve(characters);
 }
 
 qsizetype CollatedOrder::add(const QString &text)
@@ -74,8 +75,6 @@ qsizetype CollatedOrder::add(const QString &text)
 bool CollatedOrder::appendRanks(const QString &text)
 {
     const qsizetype start = m_ranks.size();
-    if (m_ranks.capacity() < start + text.size())
-        m_ranks.reserve(std::max(2 * m_ranks.capacity(), start + text.size()));
     m_ranks.resize(start + text.size());
     char *out = m_ranks.data() + start;
     for (const QChar c : text) {

@@ -17,7 +17,7 @@ class CollatedOrder
 public:
     explicit CollatedOrder(const QLocale &locale);
 
-    void reserve(qsizetype texts);
+    void reserve(qsizetype texts, qsizetype characters);
     // Adds a text; returns its index for compare().
     qsizetype add(const QString &text);
     // Negative, zero or positive as text a sorts before, with or after text b.

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace Harvest {
@@ -102,9 +103,10 @@ void internalOnly(QList<LinkEntry> &list, const QString &addressField)
 
 void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
 {
-    // Equal texts always compare equal, so only the first of each text needs the collator.
-    std::vector<qsizetype> order;
-    order.reserve(list.size());
+    // Equal texts always compare equal, so only the first of each text goes on to the sort.
+    std::vector<qsizetype> firsts;
+    firsts.reserve(size_t(list.size()));
+    qsizetype characters = 0;
     {
         QHash<QStringView, bool> seen;
         seen.reserve(list.size());
@@ -112,19 +114,19 @@ void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
             bool &present = seen[QStringView(list[i].text)];
             if (!present) {
                 present = true;
-                order.push_back(i);
+                firsts.push_back(i);
+                characters += list[i].text.size();
             }
         }
     }
-
-    // Positions in `order` index the prepared texts.
     CollatedOrder collated(locale);
-    collated.reserve(qsizetype(order.size()));
-    for (const qsizetype i : order)
+    collated.reserve(qsizetype(firsts.size()), characters);
+    for (const qsizetype i : firsts)
         collated.add(list[i].text);
-    std::vector<qsizetype> sorted(order.size());
-    for (size_t k = 0; k < sorted.size(); ++k)
-        sorted[k] = qsizetype(k);
+
+    // Stable, so the first of the entries that compare equal comes first and is kept.
+    std::vector<qsizetype> sorted(firsts.size());
+    std::iota(sorted.begin(), sorted.end(), qsizetype(0));
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](qsizetype a, qsizetype b) { return collated.compare(a, b) < 0; });
 
@@ -135,9 +137,10 @@ void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
         if (previous >= 0 && collated.compare(previous, k) == 0)
             continue;
         previous = k;
-        result.append(list[order[size_t(k)]]);
+        const LinkEntry &entry = list[firsts[size_t(k)]];
+        if (!entry.text.isEmpty())
+            result.append(entry);
     }
-    keepIf(result, [](const LinkEntry &entry) { return !entry.text.isEmpty(); });
     list = std::move(result);
 }
 
