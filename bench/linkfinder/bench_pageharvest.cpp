@@ -2,9 +2,9 @@
 // reading the links out of the engine (one round trip), the logic, filling the list; and the
 // same from the search button's click to the filled list through the main window's flow.
 #include "linkfinder/harvest.h"
-#include "linkfinder/linklistview.h"
+#include "widgets/linklistview.h"
 #include "linkfinder/linksearch.h"
-#include "linkfinder/webenginebrowser.h"
+#include "browser/webenginebrowser.h"
 #include "localserver.h"
 
 #include <QApplication>
@@ -83,7 +83,8 @@ void BM_PageHarvest_ClickToList(benchmark::State &state)
     QLineEdit address;
     QPushButton button;
     QListWidget list;
-    LinkSearch search({&address, &button, &list}, [] { return SearchOptions(); });
+    LinkSearch search({&address, &button, &list}, [] { return SearchOptions(); },
+                      [] { return std::make_unique<WebEngineBrowser>(); });
     for (auto _ : state) {
         address.setText(server().url(QStringLiteral("/page.html?c%1").arg(state.iterations())));
         QElapsedTimer timer;

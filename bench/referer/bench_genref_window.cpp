@@ -1,6 +1,6 @@
 // A run from the generator window on 100,000 keyword lines with all eight engines, the run log
 // included; and page assignment on the same list.
-#include "frame/programfolder.h"
+#include "base/programfolder.h"
 #include "keywordlines.h"
 #include "referer/genref.h"
 #include "scripteddialogs.h"

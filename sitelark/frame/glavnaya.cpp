@@ -1,16 +1,17 @@
-#include "glavnaya.h"
+#include "frame/glavnaya.h"
 
-#include "frame/dialogs.h"
-#include "frame/formbase.h"
-#include "frame/guard.h"
-#include "frame/httpclient.h"
+#include "widgets/dialogs.h"
+#include "widgets/formbase.h"
+#include "widgets/guard.h"
+#include "net/httpclient.h"
 #include "frame/kosh.h"
-#include "frame/linklistdelegate.h"
-#include "frame/shell.h"
-#include "frame/site.h"
-#include "linkfinder/linklistview.h"
+#include "widgets/linklistdelegate.h"
+#include "widgets/shell.h"
+#include "base/site.h"
+#include "browser/webenginebrowser.h"
+#include "widgets/linklistview.h"
 #include "linkfinder/linksearch.h"
-#include "linkfinder/savedlist.h"
+#include "base/savedlist.h"
 #include "linkfinder/searchset.h"
 #include "referer/genref.h"
 #include "thematic/genthematic.h"
@@ -18,7 +19,6 @@
 #include "tools/mask1.h"
 #include "tools/parxml.h"
 #include "ui_glavnaya.h"
-#include "ui_kosh.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,13 +47,13 @@ void openSitePage(const QString &address)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)),
-      Timer1(new QTimer(this)),
-      IdHTTP1(new HttpClient(this))
+    : QMainWindow(parent), PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)), Timer1(new QTimer(this)),
+      IdHTTP1(new HttpClient(this)), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     m_linkSearch = new LinkSearch({ui->Edit1, ui->Button1, ui->ListBox1},
-                                  [] { return Form5 ? Form5->searchOptions() : SearchOptions(); }, {}, this);
+                                  [] { return Form5 ? Form5->searchOptions() : SearchOptions(); },
+                                  [] { return std::make_unique<WebEngineBrowser>(); }, this);
     FormBase::setMainWindow(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -272,9 +272,7 @@ void TForm1::LinkLabel1LinkClick(const QString &link)
 
 void TForm1::Label1Click()
 {
-    Form4->ui->Button1->setEnabled(true);
-    Form4->ui->Button1->setText(QStringLiteral("Закрыть"));
-    Form4->showWindow();
+    Form4->showClosable();
 }
 
 void TForm1::N6Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/colors.h"
+#include "base/colors.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -27,7 +27,6 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    std::unique_ptr<Ui::TForm1> ui;
     QMenu *PopupMenu1;
     QMenu *PopupMenu2;
     QTimer *Timer1;
@@ -62,6 +61,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TForm1> ui;
+
     void connectMenus();
     void connectLinkList();
     void N10Click();

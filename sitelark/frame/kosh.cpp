@@ -1,6 +1,6 @@
-#include "kosh.h"
+#include "frame/kosh.h"
 
-#include "frame/guard.h"
+#include "widgets/guard.h"
 #include "ui_kosh.h"
 
 TForm4 *Form4 = nullptr;
@@ -15,7 +15,7 @@ const QString closeCaption = QStringLiteral("Закрыть");
 } // namespace
 
 TForm4::TForm4(QWidget *parent)
-    : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm4>()), Timer1(new QTimer(this))
+    : FormBase(MainWindow::DisabledWhileShown, parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TForm4>())
 {
     ui->setupUi(this);
     setFixedBorder();
@@ -42,6 +42,13 @@ void TForm4::Timer1Timer()
         ui->Button1->setEnabled(true);
         Timer1->stop();
     }
+}
+
+void TForm4::showClosable()
+{
+    ui->Button1->setEnabled(true);
+    ui->Button1->setText(closeCaption);
+    showWindow();
 }
 
 void TForm4::showEvent(QShowEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 
 #include <QTimer>
 #include <memory>
@@ -18,13 +18,17 @@ public:
     explicit TForm4(QWidget *parent = nullptr);
     ~TForm4() override;
 
-    std::unique_ptr<Ui::TForm4> ui;
     QTimer *Timer1;
 
     void Timer1Timer();
+    // Shows the window with its close button usable at once.
+    void showClosable();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TForm4> ui;
 };
 
 extern TForm4 *Form4;

@@ -1,4 +1,4 @@
-#include "loading.h"
+#include "frame/loading.h"
 
 #include "ui_loading.h"
 

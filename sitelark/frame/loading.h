@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 
 #include <memory>
 
@@ -16,6 +16,7 @@ public:
     explicit TForm7(QWidget *parent = nullptr);
     ~TForm7() override;
 
+private:
     std::unique_ptr<Ui::TForm7> ui;
 };
 

@@ -1,4 +1,4 @@
-#include "newyear.h"
+#include "frame/newyear.h"
 
 #include "ui_newyear.h"
 

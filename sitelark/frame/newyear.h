@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 
 #include <memory>
 
@@ -16,6 +16,7 @@ public:
     explicit TForm11(QWidget *parent = nullptr);
     ~TForm11() override;
 
+private:
     std::unique_ptr<Ui::TForm11> ui;
 };
 

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "frame/startup.h"
 
 #include "frame/glavnaya.h"
 #include "frame/kosh.h"
@@ -10,9 +10,11 @@
 #include "tools/decodeencodecyrillic.h"
 #include "tools/mask1.h"
 #include "tools/parxml.h"
+#include "widgets/guard.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
 
 namespace Startup {
 
@@ -41,7 +43,15 @@ QList<QWidget *> createWindows()
     created << (Form8 = new TForm8);
     created << (Form9 = new TForm9);
     created << (Form11 = new TForm11);
+    connectWindows();
     return created;
+}
+
+void connectWindows()
+{
+    QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->Button6Click(); }));
+    QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1, guarded([] { Form1->Button9Click(); }));
+    QObject::connect(Form5, &TForm5::followingStopped, Form1->Timer1, &QTimer::stop);
 }
 
 void destroyWindows()

@@ -13,6 +13,8 @@ constexpr const char *ApplicationTitle = "Sitelark v1.2";
 void setUpApplication(QApplication &app);
 // Returns the windows in the order they were created.
 QList<QWidget *> createWindows();
+// The operations one window triggers in another, connected once all windows exist.
+void connectWindows();
 void destroyWindows();
 
 } // namespace Startup

@@ -1,4 +1,4 @@
-#include "startupprobe.h"
+#include "frame/startupprobe.h"
 
 #include <QCoreApplication>
 #include <QEvent>

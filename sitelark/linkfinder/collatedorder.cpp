@@ -1,4 +1,4 @@
-#include "collatedorder.h"
+#include "linkfinder/collatedorder.h"
 
 #include <algorithm>
 #include <cstring>

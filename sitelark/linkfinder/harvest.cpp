@@ -1,6 +1,6 @@
-#include "harvest.h"
+#include "linkfinder/harvest.h"
 
-#include "collatedorder.h"
+#include "linkfinder/collatedorder.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,26 +1,12 @@
 #pragma once
 
-#include "frame/colors.h"
+#include "base/colors.h"
+#include "base/linkentry.h"
+#include "browser/linkrecord.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
-
-// One element of a document's link collection, in document order.
-struct LinkRecord
-{
-    QString address; // as the browser resolved it
-    QString rel;     // empty when the element has none
-};
-
-// One entry of the link list: a text drawn in its colour (0 is black).
-struct LinkEntry
-{
-    QString text;
-    ColorValue color = Colors::Black;
-
-    friend bool operator==(const LinkEntry &, const LinkEntry &) = default;
-};
 
 // The options that steer a harvest, as the search settings window holds them.
 struct SearchOptions

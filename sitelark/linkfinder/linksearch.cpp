@@ -1,11 +1,10 @@
-#include "linksearch.h"
+#include "linkfinder/linksearch.h"
 
-#include "frame/error.h"
-#include "frame/guard.h"
-#include "frame/linklistdelegate.h"
-#include "linklistview.h"
-#include "navigationsound.h"
-#include "webenginebrowser.h"
+#include "base/error.h"
+#include "widgets/guard.h"
+#include "widgets/linklistdelegate.h"
+#include "widgets/linklistview.h"
+#include "browser/navigationsound.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,8 +13,6 @@
 LinkSearch::LinkSearch(Controls controls, OptionsReader options, BrowserFactory factory, QObject *parent)
     : QObject(parent), m_controls(controls), m_options(std::move(options)), m_factory(std::move(factory))
 {
-    if (!m_factory)
-        m_factory = [] { return std::make_unique<WebEngineBrowser>(); };
     m_loadTimer.setSingleShot(true);
     connect(&m_loadTimer, &QTimer::timeout, this,
             [this] { runGuarded([this] { loadTimedOut(); }, m_controls.list->window()); });

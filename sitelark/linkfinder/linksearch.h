@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser.h"
-#include "harvest.h"
+#include "browser/browser.h"
+#include "linkfinder/harvest.h"
 
 #include <QObject>
 #include <QTimer>
@@ -31,8 +31,8 @@ public:
 
     static constexpr int DefaultLoadTimeout = 60000;
 
-    // The browser comes from the factory on first use (by default the real engine).
-    LinkSearch(Controls controls, OptionsReader options, BrowserFactory factory = {}, QObject *parent = nullptr);
+    // The browser comes from the factory on first use.
+    LinkSearch(Controls controls, OptionsReader options, BrowserFactory factory, QObject *parent = nullptr);
     ~LinkSearch() override;
 
     Browser *browser();

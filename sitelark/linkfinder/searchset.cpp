@@ -1,9 +1,8 @@
-#include "searchset.h"
+#include "linkfinder/searchset.h"
 
-#include "frame/dialogs.h"
-#include "frame/glavnaya.h"
-#include "frame/guard.h"
-#include "frame/programfolder.h"
+#include "widgets/dialogs.h"
+#include "widgets/guard.h"
+#include "base/programfolder.h"
 #include "ui_searchset.h"
 
 #include <QMouseEvent>
@@ -13,15 +12,6 @@ TForm5 *Form5 = nullptr;
 
 namespace {
 const QString section = QStringLiteral("Options");
-
-// The main window's hidden filter buttons, found by their names.
-void clickMainWindowButton(const char *name)
-{
-    if (QWidget *main = FormBase::mainWindow()) {
-        if (auto *button = main->findChild<QPushButton *>(QLatin1String(name)))
-            button->click();
-    }
-}
 } // namespace
 
 TForm5::TForm5(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(std::make_unique<Ui::TForm5>())
@@ -39,8 +29,8 @@ TForm5::TForm5(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(st
 
     connect(ui->CheckBox2, &QCheckBox::toggled, ui->Button1, &QWidget::setEnabled);
     connect(ui->CheckBox3, &QCheckBox::toggled, ui->Button2, &QWidget::setEnabled);
-    connect(ui->Button1, &QPushButton::clicked, this, guarded([] { clickMainWindowButton("Button6"); }));
-    connect(ui->Button2, &QPushButton::clicked, this, guarded([] { clickMainWindowButton("Button9"); }));
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm5::maskFilterRequested);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm5::exclusionFilterRequested);
     connect(ui->Button3, &QPushButton::clicked, this, [this] { close(); });
     ui->Edit1->installEventFilter(this);
     ui->Edit2->installEventFilter(this);
@@ -85,8 +75,8 @@ void TForm5::WriteParams()
         ProgramFolder::settings().readColor(section, QStringLiteral("Color2"), ui->ColorBox2->selected()));
     ui->ColorBox3->setSelected(
         ProgramFolder::settings().readColor(section, QStringLiteral("Color3"), ui->ColorBox3->selected()));
-    if (dontFollowMain() && Form1)
-        Form1->Timer1->stop();
+    if (dontFollowMain())
+        emit followingStopped();
 }
 
 void TForm5::writeSettings()

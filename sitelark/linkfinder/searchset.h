@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 #include "linkfinder/harvest.h"
 
 #include <memory>
@@ -19,8 +19,6 @@ public:
     explicit TForm5(QWidget *parent = nullptr);
     ~TForm5() override;
 
-    std::unique_ptr<Ui::TForm5> ui;
-
     // The options as the controls hold them now.
     SearchOptions searchOptions() const;
     bool dontFollowMain() const;
@@ -30,12 +28,21 @@ public:
     // Reads "RW" and the three colours of section "Options" into the controls.
     void WriteParams();
 
+signals:
+    // "Применить к найденным": the mask or the exclusion filter over the links already found.
+    void maskFilterRequested();
+    void exclusionFilterRequested();
+    // The window no longer follows the main window.
+    void followingStopped();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TForm5> ui;
+
     void writeSettings();
     void Label1Click();
 };

@@ -1,13 +1,13 @@
-#include "genref.h"
+#include "referer/genref.h"
 
-#include "frame/clock.h"
-#include "frame/dialogs.h"
-#include "frame/error.h"
-#include "frame/guard.h"
-#include "frame/programfolder.h"
+#include "base/clock.h"
+#include "widgets/dialogs.h"
+#include "base/error.h"
+#include "widgets/guard.h"
+#include "base/programfolder.h"
 #include "referer/keywordtext.h"
 #include "referer/refererrun.h"
-#include "tools/memolines.h"
+#include "widgets/memolines.h"
 #include "ui_genref.h"
 
 #include <QAction>

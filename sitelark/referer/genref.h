@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 #include "referer/refererengines.h"
 
 #include <array>
@@ -34,7 +34,6 @@ public:
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;
 
-    std::unique_ptr<Ui::TForm6> ui;
     QAction *Action1;
     QAction *Action2;
     std::array<QLabel *, 3> StatusPanels;
@@ -87,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TForm6> ui;
+
     void connectHandlers();
     void runEngine(Referer::Engine engine);
     void setKeywordText(const QString &text);

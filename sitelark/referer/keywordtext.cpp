@@ -1,4 +1,4 @@
-#include "keywordtext.h"
+#include "referer/keywordtext.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>

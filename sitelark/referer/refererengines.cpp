@@ -1,6 +1,6 @@
-#include "refererengines.h"
+#include "referer/refererengines.h"
 
-#include "tools/urlcodec.h"
+#include "base/urlcodec.h"
 
 #include <charconv>
 #include <limits>

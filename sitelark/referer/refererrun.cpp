@@ -1,8 +1,8 @@
-#include "refererrun.h"
+#include "referer/refererrun.h"
 
-#include "frame/clock.h"
-#include "frame/convert.h"
-#include "frame/error.h"
+#include "base/clock.h"
+#include "base/convert.h"
+#include "base/error.h"
 
 #include <QDir>
 #include <QFile>

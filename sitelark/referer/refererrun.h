@@ -1,6 +1,6 @@
 #pragma once
 
-#include "refererengines.h"
+#include "referer/refererengines.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "genthematic.h"
+#include "thematic/genthematic.h"
 
 #include "ui_genthematic.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 
 #include <memory>
 
@@ -16,6 +16,7 @@ public:
     explicit TForm8(QWidget *parent = nullptr);
     ~TForm8() override;
 
+private:
     std::unique_ptr<Ui::TForm8> ui;
 };
 

@@ -1,8 +1,8 @@
-#include "decodeencodecyrillic.h"
+#include "tools/decodeencodecyrillic.h"
 
-#include "frame/guard.h"
-#include "tools/memolines.h"
-#include "tools/urlcodec.h"
+#include "widgets/guard.h"
+#include "widgets/memolines.h"
+#include "base/urlcodec.h"
 #include "ui_decodeencodecyrillic.h"
 
 #include <QMouseEvent>

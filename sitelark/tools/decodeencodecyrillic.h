@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/formbase.h"
+#include "widgets/formbase.h"
 
 #include <QByteArray>
 #include <memory>
@@ -21,8 +21,6 @@ public:
     explicit TForm9(QWidget *parent = nullptr);
     ~TForm9() override;
 
-    std::unique_ptr<Ui::TForm9> ui;
-
     void Button1Click();
     void Button2Click();
     void Memo1Change();
@@ -33,6 +31,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TForm9> ui;
 };
 
 extern TForm9 *Form9;

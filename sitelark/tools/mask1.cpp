@@ -1,4 +1,4 @@
-#include "mask1.h"
+#include "tools/mask1.h"
 
 #include "ui_mask1.h"
 

@@ -1,4 +1,4 @@
-#include "parxml.h"
+#include "tools/parxml.h"
 
 #include "ui_parxml.h"
 

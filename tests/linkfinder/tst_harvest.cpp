@@ -1,8 +1,8 @@
 // The harvest logic and the saved list file, without a browser.
 #include "linkfinder/harvest.h"
-#include "linkfinder/savedlist.h"
+#include "base/savedlist.h"
 
-#include "frame/error.h"
+#include "base/error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

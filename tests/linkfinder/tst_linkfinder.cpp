@@ -4,11 +4,11 @@
 #include "scripteddialogs.h"
 
 #include "frame/glavnaya.h"
-#include "frame/programfolder.h"
-#include "frame/shell.h"
+#include "base/programfolder.h"
+#include "widgets/shell.h"
 #include "frame/startup.h"
-#include "linkfinder/colorbox.h"
-#include "linkfinder/linklistview.h"
+#include "widgets/colorbox.h"
+#include "widgets/linklistview.h"
 #include "linkfinder/linksearch.h"
 #include "linkfinder/searchset.h"
 

@@ -1,5 +1,5 @@
 // The search flow over a fake browser: which completions harvest, and how failures end.
-#include "linkfinder/linklistview.h"
+#include "widgets/linklistview.h"
 #include "linkfinder/linksearch.h"
 #include "scripteddialogs.h"
 

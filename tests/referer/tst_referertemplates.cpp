@@ -1,5 +1,5 @@
-#include "frame/clock.h"
-#include "frame/error.h"
+#include "base/clock.h"
+#include "base/error.h"
 #include "referer/refererrun.h"
 
 #include <QDir>

@@ -1,0 +1,58 @@
+// Throughput of UrlEncode and UrlDecode on 100 MB of mixed Cyrillic and ASCII text.
+#include "base/urlcodec.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype TargetSize = 100 * 1000 * 1000;
+
+// UTF-8 text of about 100 MB: Russian and English words, digits, spaces and query signs.
+QByteArray mixedText()
+{
+    const QByteArray words[] = {
+        QString::fromUtf8("купить ").toUtf8(), "seo ", QString::fromUtf8("окна ").toUtf8(), "tools ",
+        QString::fromUtf8("Москва ").toUtf8(), "2012 ", "q=1&p=2 ", QString::fromUtf8("недорого, ").toUtf8(),
+        "www.example.com/path ", QString::fromUtf8("ёлка-палка ").toUtf8(),
+    };
+    QByteArray text;
+    text.reserve(TargetSize + 64);
+    for (size_t i = 0; text.size() < TargetSize; i = (i * 7 + 3) % std::size(words))
+        text += words[i];
+    return text;
+}
+
+const QByteArray &input()
+{
+    static const QByteArray text = mixedText();
+    return text;
+}
+
+const QByteArray &encodedInput()
+{
+    static const QByteArray text = UrlEncode(input(), 1).left(TargetSize);
+    return text;
+}
+
+void BM_UrlEncode(benchmark::State &state)
+{
+    const QByteArray &text = input();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UrlEncode(text, qint8(state.range(0))));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_UrlEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UrlDecode(benchmark::State &state)
+{
+    const QByteArray &text = encodedInput();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UrlDecode(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_UrlDecode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+#include "browser/navigationsound.h"
+
+void EnableDisableIESound([[maybe_unused]] int option) {}

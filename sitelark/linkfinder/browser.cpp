@@ -1,6 +1,0 @@
-#include "browser.h"
-
-QList<LinkRecord> Browser::links()
-{
-    return waitFor<QList<LinkRecord>>([this](LinksHandler handler) { readLinks(std::move(handler)); });
-}

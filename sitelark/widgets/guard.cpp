@@ -1,0 +1,17 @@
+#include "widgets/guard.h"
+
+#include "widgets/dialogs.h"
+#include "base/error.h"
+
+#include <exception>
+
+void runGuarded(const std::function<void()> &handler, QWidget *owner)
+{
+    try {
+        handler();
+    } catch (const Error &e) {
+        Dialogs::showError(owner, e.text());
+    } catch (const std::exception &e) {
+        Dialogs::showError(owner, QString::fromLocal8Bit(e.what()));
+    }
+}

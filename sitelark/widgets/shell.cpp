@@ -1,0 +1,43 @@
+#include "widgets/shell.h"
+
+#include <QDesktopServices>
+
+namespace Shell {
+
+namespace {
+std::function<void(const QUrl &)> &opener()
+{
+    static std::function<void(const QUrl &)> function;
+    return function;
+}
+} // namespace
+
+void open(const QUrl &url)
+{
+    if (opener())
+        opener()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void setOpener(std::function<void(const QUrl &)> function)
+{
+    opener() = std::move(function);
+}
+
+bool isWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+bool openWebAddress(const QString &address)
+{
+    if (!isWebAddress(address))
+        return false;
+    open(QUrl(address.trimmed()));
+    return true;
+}
+
+} // namespace Shell

@@ -1,0 +1,116 @@
+#include "base/urlcodec.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+class TestUrlCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encode_data();
+    void encode();
+    void decode_data();
+    void decode();
+    void roundTrip_data();
+    void roundTrip();
+    void innerRoutines();
+};
+
+void TestUrlCodec::encode_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray privetMir = QString::fromUtf8("Привет мир").toUtf8();
+    const QByteArray privetMirEncoded = "%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82+%D0%BC%D0%B8%D1%80";
+    const QByteArray query = QString::fromUtf8("q=окна&p=2").toUtf8();
+
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("cyrillic plain") << privetMir << 0 << privetMirEncoded;
+    QTest::newRow("cyrillic query") << privetMir << 1 << privetMirEncoded;
+    QTest::newRow("query signs plain") << query << 0 << QByteArray("q%3D%D0%BE%D0%BA%D0%BD%D0%B0%26p%3D2");
+    QTest::newRow("query signs query") << query << 1 << QByteArray("q=%D0%BE%D0%BA%D0%BD%D0%B0&p=2");
+    QTest::newRow("query signs other option") << QByteArray("&=?") << -1 << QByteArray("%26%3D%3F");
+    QTest::newRow("query signs option 2") << QByteArray("&=?") << 2 << QByteArray("%26%3D%3F");
+    QTest::newRow("plain set passes") << QByteArray("AZaz09./:_") << 0 << QByteArray("AZaz09./:_");
+    QTest::newRow("space and plus") << QByteArray(" + ") << 1 << QByteArray("+%2B+");
+    QTest::newRow("minus tilde percent") << QByteArray("-~%") << 1 << QByteArray("%2D%7E%25");
+    QTest::newRow("control and high bytes") << QByteArray("\x00\x01\x7f\xff", 4) << 0 << QByteArray("%00%01%7F%FF");
+}
+
+void TestUrlCodec::encode()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, option);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(UrlEncode(input, qint8(option)), expected);
+}
+
+void TestUrlCodec::decode_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("upper case") << QByteArray("%D0%BF") << QString::fromUtf8("п").toUtf8();
+    QTest::newRow("lower case") << QByteArray("%d0%bf") << QString::fromUtf8("п").toUtf8();
+    QTest::newRow("plus") << QByteArray("a+b") << QByteArray("a b");
+    QTest::newRow("encoded plus") << QByteArray("%2B") << QByteArray("+");
+    QTest::newRow("not hex zz") << QByteArray("a%zzb") << QByteArray("a\0b", 3);
+    QTest::newRow("not hex 4z") << QByteArray("%4zb") << QByteArray("\0b", 2);
+    QTest::newRow("not hex z4") << QByteArray("%z4b") << QByteArray("\0b", 2);
+    QTest::newRow("plain text unchanged") << QByteArray("http://x.ru/a?b=c&d") << QByteArray("http://x.ru/a?b=c&d");
+    QTest::newRow("raw high bytes unchanged") << QByteArray("\xd0\xbf-~") << QByteArray("\xd0\xbf-~");
+    QTest::newRow("stops at zero byte") << QByteArray("ab\0%41", 6) << QByteArray("ab");
+    QTest::newRow("escaped zero goes on") << QByteArray("a%00b") << QByteArray("a\0b", 3);
+    QTest::newRow("lone percent at end") << QByteArray("ab%") << QByteArray("ab%");
+    QTest::newRow("percent and one char at end") << QByteArray("ab%4") << QByteArray("ab%4");
+    QTest::newRow("percent and plus at end") << QByteArray("%+") << QByteArray("%+");
+    QTest::newRow("escape at end") << QByteArray("ab%41") << QByteArray("abA");
+}
+
+void TestUrlCodec::decode()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(UrlDecode(input), expected);
+}
+
+void TestUrlCodec::roundTrip_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::newRow("plain set") << 0;
+    QTest::newRow("query set") << 1;
+}
+
+void TestUrlCodec::roundTrip()
+{
+    QFETCH(int, option);
+    QRandomGenerator random(20121214 + option);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray bytes(random.bounded(64), Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        const QByteArray encoded = UrlEncode(bytes, qint8(option));
+        for (char c : encoded)
+            QVERIFY2(c > ' ' && c < 0x7f, encoded.constData());
+        QCOMPARE(UrlDecode(encoded), bytes);
+    }
+}
+
+void TestUrlCodec::innerRoutines()
+{
+    QCOMPARE(CharToHex('\xd0'), QByteArray("%D0"));
+    QCOMPARE(CharToHex('\x0a'), QByteArray("%0A"));
+    QCOMPARE(HexToChar('7', 'e'), '~');
+    QCOMPARE(HexToChar('F', 'F'), '\xff');
+    QCOMPARE(HexToChar('g', '0'), '\0');
+    QCOMPARE(HexToChar('0', '\0'), '\0');
+    QCOMPARE(GetCh("ab", 1), 'b');
+    QCOMPARE(GetCh("ab", 2), '\0');
+}
+
+QTEST_GUILESS_MAIN(TestUrlCodec)
+#include "tst_urlcodec.moc"
