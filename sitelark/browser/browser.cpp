@@ -2,5 +2,5 @@
 
 QList<LinkRecord> Browser::links()
 {
-    return waitFor<QList<LinkRecord>>([this](LinksHandler handler) { readLinks(std::move(handler)); });
+    return waitForAnswer<QList<LinkRecord>>([this](LinksHandler handler) { readLinks(std::move(handler)); });
 }

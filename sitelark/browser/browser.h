@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/error.h"
+#include "base/nestedwait.h"
 #include "browser/linkrecord.h"
 
-#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -63,35 +63,4 @@ public:
 signals:
     // A document has completed; topLevel is false for the document of a frame.
     void documentComplete(bool topLevel, const QString &url);
-
-protected:
-    // Starts an operation that answers (value, error text) through the handler it is given and
-    // waits for that answer in a nested event loop; throws Error with the error text.
-    template <class Value, class Start>
-    static Value waitFor(Start start)
-    {
-        struct Answer
-        {
-            bool done = false;
-            Value value;
-            QString error;
-            QEventLoop *loop = nullptr;
-        };
-        const auto answer = std::make_shared<Answer>();
-        QEventLoop loop;
-        answer->loop = &loop;
-        start([answer](const Value &value, const QString &error) {
-            answer->value = value;
-            answer->error = error;
-            answer->done = true;
-            if (answer->loop)
-                answer->loop->quit();
-        });
-        if (!answer->done)
-            loop.exec();
-        answer->loop = nullptr; // a late answer finds no loop to end
-        if (!answer->error.isEmpty())
-            throw Error(answer->error);
-        return answer->value;
-    }
 };

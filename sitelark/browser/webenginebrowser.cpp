@@ -211,5 +211,5 @@ void WebEngineBrowser::evaluateAsync(const QString &functionBody, Answer answer)
 
 QJsonValue WebEngineBrowser::evaluate(const QString &functionBody)
 {
-    return waitFor<QJsonValue>([this, &functionBody](Answer answer) { evaluateAsync(functionBody, std::move(answer)); });
+    return waitForAnswer<QJsonValue>([this, &functionBody](Answer answer) { evaluateAsync(functionBody, std::move(answer)); });
 }

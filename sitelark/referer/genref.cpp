@@ -305,7 +305,8 @@ void TForm6::Button3Click()
     const int from = ui->SpinEdit2->value();
     const int to = ui->SpinEdit3->value();
     setKeywordText(mapMemoLines(text, [&](QStringView line) {
-        return Referer::withoutPage(line).toString() + u';' + QString::number(Referer::drawPage(random, from, to));
+        const QString page = QString::number(Referer::drawPage(random, from, to));
+        return QString(Referer::withoutPage(line) % u';' % page);
     }));
 }
 
@@ -404,7 +405,7 @@ void TForm6::Button6Click()
     QStringEncoder toSystem(QStringConverter::System);
     QByteArray listing;
     for (const QFileInfo &entry : entries)
-        listing += toSystem.encode(entry.fileName()) + "\r\n";
+        listing += QByteArray(toSystem.encode(entry.fileName())) + "\r\n";
     const QString listingPath = listingFile();
     QSaveFile listingOut(listingPath);
     if (!listingOut.open(QIODevice::WriteOnly) || listingOut.write(listing) != listing.size() || !listingOut.commit())

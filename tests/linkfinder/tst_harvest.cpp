@@ -147,13 +147,13 @@ private slots:
         QTest::addColumn<Entries>("expected");
         for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
             const QByteArray name = locale.name().toLatin1();
-            QTest::newRow(name + ": letter case ignored, first kept")
+            QTest::newRow(QByteArray(name + ": letter case ignored, first kept"))
                 << locale << Entries{{"http://H/a", Colors::Black}, {"http://H/A", Colors::Red}, {"http://H/a", Colors::Red}}
                 << Entries{{"http://H/a", Colors::Black}};
-            QTest::newRow(name + ": order without case")
+            QTest::newRow(QByteArray(name + ": order without case"))
                 << locale << plain({"b", "C", "A", "a"}) << plain({"A", "b", "C"});
-            QTest::newRow(name + ": empty texts dropped") << locale << plain({"", "x", ""}) << plain({"x"});
-            QTest::newRow(name + ": empty list") << locale << Entries() << Entries();
+            QTest::newRow(QByteArray(name + ": empty texts dropped")) << locale << plain({"", "x", ""}) << plain({"x"});
+            QTest::newRow(QByteArray(name + ": empty list")) << locale << Entries() << Entries();
         }
         // The locale's own order: in Russian "ё" sorts right after "е", not after "я".
         QTest::newRow("ru_RU: locale order") << QLocale(QLocale::Russian, QLocale::Russia)
