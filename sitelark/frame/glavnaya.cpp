@@ -5,14 +5,12 @@
 #include "widgets/guard.h"
 #include "net/httpclient.h"
 #include "frame/kosh.h"
-#include "widgets/linklistdelegate.h"
 #include "widgets/shell.h"
 #include "base/site.h"
 #include "browser/webenginebrowser.h"
-#include "widgets/linklistview.h"
-#include "linkfinder/linksearch.h"
-#include "base/savedlist.h"
+#include "linkfinder/pageharvest.h"
 #include "linkfinder/searchset.h"
+#include "widgets/linklistwidget.h"
 #include "referer/genref.h"
 #include "thematic/genthematic.h"
 #include "tools/decodeencodecyrillic.h"
@@ -21,13 +19,11 @@
 #include "ui_glavnaya.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -51,9 +47,8 @@ TForm1::TForm1(QWidget *parent)
       IdHTTP1(new HttpClient(this)), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
-    m_linkSearch = new LinkSearch({ui->Edit1, ui->Button1, ui->ListBox1},
-                                  [] { return Form5 ? Form5->searchOptions() : SearchOptions(); },
-                                  [] { return std::make_unique<WebEngineBrowser>(); }, this);
+    m_harvest = new PageHarvest([] { return std::make_unique<WebEngineBrowser>(); },
+                                [] { return Form5 ? Form5->searchOptions() : SearchOptions(); }, this);
     FormBase::setMainWindow(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -114,14 +109,11 @@ void TForm1::connectMenus()
 
 void TForm1::connectLinkList()
 {
-    PopupMenu1->addAction(ui->N10);
-    PopupMenu1->addAction(ui->N12);
-    PopupMenu1->addAction(ui->N11);
-    PopupMenu1->addAction(ui->N1);
-    ui->N11->setSeparator(true);
-    connect(ui->N10, &QAction::triggered, this, guarded([this] { N10Click(); }));
-    connect(ui->N12, &QAction::triggered, this, guarded([this] { N12Click(); }));
-    connect(ui->N1, &QAction::triggered, this, guarded([this] { N1Click(); }));
+    ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N10, ui->N12, ui->N11, ui->N1});
+    connect(ui->ListBox1, &LinkListWidget::entriesChanged, this,
+            [this] { m_harvest->setEntries(ui->ListBox1->entries()); });
+    connect(m_harvest, &PageHarvest::harvested, this, [this] { ui->ListBox1->setEntries(m_harvest->entries()); });
+    connect(m_harvest, &PageHarvest::finished, this, &TForm1::harvestFinished);
 
     connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ui->Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
@@ -131,89 +123,81 @@ void TForm1::connectLinkList()
     connect(ui->Button9, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
     connect(ui->Edit1, &QLineEdit::returnPressed, ui->Button1, &QPushButton::click);
     ui->Edit1->installEventFilter(this);
-    ui->ListBox1->installEventFilter(this);
-    ui->ListBox1->viewport()->installEventFilter(this);
 }
 
 Browser *TForm1::WebBrowser1()
 {
-    return m_linkSearch->browser();
+    return m_harvest->browser();
 }
 
 void TForm1::Button1Click()
 {
-    m_linkSearch->start();
+    QString address = ui->Edit1->text();
+    if (address.trimmed().isEmpty())
+        return;
+    setSearchControlsEnabled(false);
+    ui->ListBox1->setEntries({});
+    if (!address.endsWith(u'/')) {
+        address += u'/';
+        ui->Edit1->setText(address);
+    }
+    m_harvest->start(address);
 }
 
 void TForm1::WebBrowser1DocumentComplete(bool topLevel)
 {
-    m_linkSearch->documentComplete(topLevel);
+    m_harvest->documentComplete(topLevel);
 }
 
 void TForm1::ShowLink()
 {
-    m_linkSearch->showLink();
+    m_harvest->harvestDocument();
+}
+
+void TForm1::harvestFinished(const QString &error)
+{
+    setSearchControlsEnabled(true);
+    if (!error.isEmpty())
+        Dialogs::showError(this, error);
+}
+
+void TForm1::setSearchControlsEnabled(bool enabled)
+{
+    ui->Button1->setEnabled(enabled);
+    ui->Edit1->setEnabled(enabled);
 }
 
 void TForm1::AddLinkColor(const QString &aStr, ColorValue aColor)
 {
-    LinkListView::append(ui->ListBox1, aStr, aColor);
+    ui->ListBox1->append(aStr, aColor);
 }
 
 void TForm1::Button4Click()
 {
-    LinkListView::apply(ui->ListBox1, [this](QList<LinkEntry> &list) { Harvest::internalOnly(list, ui->Edit1->text()); });
+    ui->ListBox1->apply([this](QList<LinkEntry> &list) { Harvest::internalOnly(list, ui->Edit1->text()); });
 }
 
 void TForm1::Button5Click()
 {
-    LinkListView::apply(ui->ListBox1, [](QList<LinkEntry> &list) { Harvest::sortUnique(list); });
+    ui->ListBox1->apply([](QList<LinkEntry> &list) { Harvest::sortUnique(list); });
 }
 
 void TForm1::Button6Click()
 {
-    LinkListView::apply(ui->ListBox1,
-                        [](QList<LinkEntry> &list) { Harvest::maskFilter(list, Form5->searchOptions().mask); });
+    ui->ListBox1->apply([](QList<LinkEntry> &list) { Harvest::maskFilter(list, Form5->searchOptions().mask); });
 }
 
 void TForm1::Button9Click()
 {
-    LinkListView::apply(ui->ListBox1, [](QList<LinkEntry> &list) {
-        Harvest::exclusionFilter(list, Form5->searchOptions().exclusion);
-    });
+    ui->ListBox1->apply([](QList<LinkEntry> &list) { Harvest::exclusionFilter(list, Form5->searchOptions().exclusion); });
 }
 
 void TForm1::Button2Click()
 {
-    QString fileName = Dialogs::port().saveFileName(this, QStringLiteral("Сохранение ссылок"), m_saveFileName,
-                                                    QStringLiteral("TXT-files (*.txt)"));
-    if (fileName.isEmpty()) {
-        Dialogs::showMessage(this, QStringLiteral("Как бэ Капитан намекает, что не сохранено!"));
-        return;
-    }
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".txt");
-    m_saveFileName = fileName;
-    const QStringList texts = LinkListView::texts(ui->ListBox1);
-    SavedList::write(fileName, ui->CheckBox1->isChecked() ? SavedList::withoutHttp(texts) : texts);
-}
-
-void TForm1::N10Click()
-{
-    // Entries come from any page: only web addresses go to the system.
-    if (const QListWidgetItem *item = ui->ListBox1->currentItem())
-        Shell::openWebAddress(item->text());
-}
-
-void TForm1::N12Click()
-{
-    if (const QListWidgetItem *item = ui->ListBox1->currentItem())
-        QGuiApplication::clipboard()->setText(item->text());
-}
-
-void TForm1::N1Click()
-{
-    LinkListView::deleteSelected(ui->ListBox1);
+    const QString saved = ui->ListBox1->saveAs(QStringLiteral("Сохранение ссылок"), m_saveFileName,
+                                               ui->CheckBox1->isChecked());
+    if (!saved.isEmpty())
+        m_saveFileName = saved;
 }
 
 void TForm1::Edit1Click()
@@ -225,31 +209,9 @@ void TForm1::Edit1Click()
     edit->setFocus();
 }
 
-bool TForm1::ListBox1KeyPress(QKeyEvent *event)
+void TForm1::HorizontalScrollBar(LinkListWidget *ListBox)
 {
-    // Ctrl+Backspace types the character 127; the Delete key types none here.
-    const bool deleteCharacter = event->key() == Qt::Key_Backspace ? event->modifiers().testFlag(Qt::ControlModifier)
-                                                                   : event->text() == QChar(127);
-    if (!deleteCharacter || event->key() == Qt::Key_Delete)
-        return false;
-    N1Click();
-    return true;
-}
-
-bool TForm1::ListBox1MouseDown(QMouseEvent *event)
-{
-    QListWidget *list = ui->ListBox1;
-    if (event->button() != Qt::RightButton || list->count() == 0)
-        return false;
-    if (QListWidgetItem *item = list->itemAt(event->position().toPoint()))
-        list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
-    PopupMenu1->popup(event->globalPosition().toPoint());
-    return true;
-}
-
-void TForm1::HorizontalScrollBar(QListWidget *ListBox)
-{
-    setListExtent(ListBox);
+    ListBox->updateExtent();
 }
 
 void TForm1::FollowSearchSettings()
@@ -303,16 +265,6 @@ void TForm1::moveEvent(QMoveEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->ListBox1 && event->type() == QEvent::KeyPress) {
-        bool handled = false;
-        runGuarded([&] { handled = ListBox1KeyPress(static_cast<QKeyEvent *>(event)); });
-        return handled;
-    }
-    if (watched == ui->ListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
-        bool handled = false;
-        runGuarded([&] { handled = ListBox1MouseDown(static_cast<QMouseEvent *>(event)); });
-        return handled;
-    }
     if (watched == ui->Edit1 && event->type() == QEvent::MouseButtonRelease) {
         // After the field has placed its cursor for the click.
         QTimer::singleShot(0, this, guarded([this] { Edit1Click(); }));

@@ -7,9 +7,8 @@
 
 class Browser;
 class HttpClient;
-class LinkSearch;
-class QKeyEvent;
-class QListWidget;
+class LinkListWidget;
+class PageHarvest;
 class QMenu;
 class QMouseEvent;
 class QTimer;
@@ -32,12 +31,12 @@ public:
     QTimer *Timer1;
     HttpClient *IdHTTP1;
 
-    void HorizontalScrollBar(QListWidget *ListBox);
+    void HorizontalScrollBar(LinkListWidget *ListBox);
     // Places the search settings window beside this one unless it is told not to follow.
     void FollowSearchSettings();
 
-    // The link finder: its flow, and the page it loads (created on first use).
-    LinkSearch *linkSearch() const { return m_linkSearch; }
+    // The link finder: its harvest, and the page it loads (created on first use).
+    PageHarvest *pageHarvest() const { return m_harvest; }
     Browser *WebBrowser1();
     void Button1Click();
     void WebBrowser1DocumentComplete(bool topLevel);
@@ -65,14 +64,11 @@ private:
 
     void connectMenus();
     void connectLinkList();
-    void N10Click();
-    void N12Click();
-    void N1Click();
+    void harvestFinished(const QString &error);
+    void setSearchControlsEnabled(bool enabled);
     void Edit1Click();
-    bool ListBox1KeyPress(QKeyEvent *event);
-    bool ListBox1MouseDown(QMouseEvent *event);
 
-    LinkSearch *m_linkSearch = nullptr;
+    PageHarvest *m_harvest = nullptr;
     QString m_saveFileName = QStringLiteral("links.txt");
     void Label1Click();
     void N6Click();

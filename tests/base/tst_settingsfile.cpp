@@ -2,6 +2,7 @@
 #include "base/convert.h"
 #include "base/error.h"
 #include "base/inifile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,17 +10,11 @@
 
 namespace {
 
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::bytes;
 
 void writeAll(const QString &fileName, const QByteArray &bytes)
 {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(TestFiles::write(fileName, bytes));
 }
 
 } // namespace
@@ -134,7 +129,7 @@ private slots:
         if (!before.isEmpty())
             writeAll(m_file, before);
         IniFile(m_file).writeBool(section, "RW", true);
-        QCOMPARE(readAll(m_file), after);
+        QCOMPARE(bytes(m_file), after);
         QCOMPARE(IniFile(m_file).readBool(section, "rw", false), true);
     }
 
@@ -151,7 +146,7 @@ private slots:
         ini.writeInteger("Head", "A", 5);
         QByteArray expected = big;
         expected.replace(0, 13, "[Head]\r\nA=5\r\n");
-        QCOMPARE(readAll(m_file), expected);
+        QCOMPARE(bytes(m_file), expected);
     }
 
     void refusedWriteChangesNothing_data()
@@ -173,7 +168,7 @@ private slots:
         } catch (const Error &e) {
             QCOMPARE(e.text(), QStringLiteral("Unable to write to %1").arg(path));
         }
-        QCOMPARE(readAll(m_dir.filePath("plain.txt")), QByteArray("keep"));
+        QCOMPARE(bytes(m_dir.filePath("plain.txt")), QByteArray("keep"));
         QCOMPARE(ini.readString("Options", "RW", "none"), QStringLiteral("none"));
     }
 

@@ -4,10 +4,9 @@
 #include "frame/glavnaya.h"
 #include "widgets/guard.h"
 #include "frame/kosh.h"
-#include "base/programfolder.h"
-#include "widgets/shell.h"
-#include "frame/startup.h"
 #include "scripteddialogs.h"
+#include "testprogram.h"
+#include "testwidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,24 +15,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
 
-QWidget *window(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name)
-            return w;
-    }
-    return nullptr;
-}
+using TestWidgets::topLevel;
 
+// The named control of the named window, or none.
 template <class T>
 T *in(const QString &windowName, const QString &name)
 {
-    QWidget *w = window(windowName);
+    QWidget *w = topLevel(windowName);
     return w ? w->findChild<T *>(name) : nullptr;
 }
 
@@ -46,19 +39,14 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        ProgramFolder::setSettingsFile(m_dir.filePath(QStringLiteral("Settings.ini")));
-        Shell::setOpener([this](const QUrl &url) { m_opened << url; });
-        Startup::setUpApplication(*qApp);
-        m_created = Startup::createWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        m_program = std::make_unique<TestProgram>();
     }
 
     void init()
     {
         m_dialogs.messages.clear();
-        m_opened.clear();
+        m_program->opened.clear();
+        qunsetenv("SITELARK_SITE_URL");
     }
 
     void windowsAreCreatedOnceInOrder()
@@ -66,7 +54,7 @@ private slots:
         const QStringList expected = {"Form1", "Form2", "Form3", "Form4", "Form5",
                                       "Form6", "Form7", "Form8", "Form9", "Form11"};
         QStringList names;
-        for (QWidget *w : std::as_const(m_created)) {
+        for (QWidget *w : std::as_const(m_program->windows)) {
             names << w->objectName();
             QCOMPARE(QString::fromLatin1(w->metaObject()->className()), u'T' + w->objectName());
             QVERIFY2(w == Form1 || !w->isVisible(), qPrintable(w->objectName()));
@@ -94,8 +82,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
-        QVERIFY(window(name));
-        QCOMPARE(window(name)->windowTitle(), caption);
+        QVERIFY(topLevel(name));
+        QCOMPARE(topLevel(name)->windowTitle(), caption);
     }
 
     void mainWindowControls_data()
@@ -197,7 +185,7 @@ private slots:
         QFETCH(bool, disablesMain);
         auto *a = Form1->findChild<QAction *>(action);
         QVERIFY(a);
-        QWidget *w = ::window(window);
+        QWidget *w = topLevel(window);
         const int windowsBefore = QApplication::topLevelWidgets().size();
         a->trigger();
         QVERIFY(w->isVisible());
@@ -229,25 +217,25 @@ private slots:
         Form1->findChild<QAction *>("N13")->trigger();
         QCOMPARE(button->text(), QStringLiteral("Закрыть (5)"));
         QVERIFY(!button->isEnabled());
-        window("Form4")->close();
+        topLevel("Form4")->close();
 
         QTest::mouseClick(in<QLabel>("Form1", "Label1"), Qt::LeftButton);
-        QVERIFY(window("Form4")->isVisible());
+        QVERIFY(topLevel("Form4")->isVisible());
         QVERIFY(!Form1->isEnabled());
         QCOMPARE(button->text(), QStringLiteral("Закрыть"));
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(!window("Form4")->isVisible());
+        QVERIFY(!topLevel("Form4")->isVisible());
         QVERIFY(Form1->isEnabled());
 
         Form1->findChild<QAction *>("N13")->trigger(); // stays usable for later openings
         QVERIFY(button->isEnabled());
-        window("Form4")->close();
+        topLevel("Form4")->close();
     }
 
     void supportCountdown()
     {
-        auto *form = window("Form4");
+        auto *form = topLevel("Form4");
         auto *button = in<QPushButton>("Form4", "Button1");
         auto *timer = form->findChild<QTimer *>("Timer1");
         QVERIFY(timer);
@@ -269,7 +257,7 @@ private slots:
 
     void settingsWindowFollowsMainWindow()
     {
-        auto *settings = window("Form5");
+        auto *settings = topLevel("Form5");
         in<QPushButton>("Form1", "Button3")->click();
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->pos(), Form1->pos() + QPoint(375, 0));
@@ -306,7 +294,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, opened);
         Form1->LinkLabel1LinkClick(target);
-        QCOMPARE(m_opened.size(), opened ? 1 : 0);
+        QCOMPARE(m_program->opened.size(), opened ? 1 : 0);
     }
 
     void sitePagesAndHelp()
@@ -314,28 +302,27 @@ private slots:
         qputenv("SITELARK_SITE_URL", "");
         Form1->findChild<QAction *>("N3")->trigger();
         Form1->findChild<QAction *>("N17")->trigger();
-        QVERIFY(m_opened.isEmpty()); // no site: nothing contacted
+        QVERIFY(m_program->opened.isEmpty()); // no site: nothing contacted
 
         qputenv("SITELARK_SITE_URL", "http://127.0.0.1:9/");
         Form1->findChild<QAction *>("N3")->trigger();
         Form1->findChild<QAction *>("N17")->trigger();
-        QCOMPARE(m_opened.size(), 2);
-        QCOMPARE(m_opened[0].toString(), QStringLiteral("http://127.0.0.1:9/"));
-        QVERIFY(m_opened[1].toString().startsWith(QStringLiteral("http://127.0.0.1:9/")));
-        qunsetenv("SITELARK_SITE_URL");
+        QCOMPARE(m_program->opened.size(), 2);
+        QCOMPARE(m_program->opened[0].toString(), QStringLiteral("http://127.0.0.1:9/"));
+        QVERIFY(m_program->opened[1].toString().startsWith(QStringLiteral("http://127.0.0.1:9/")));
 
-        m_opened.clear();
+        m_program->opened.clear();
         const QString before = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+        QDir::setCurrent(m_program->folder());
         Form1->findChild<QAction *>("N15")->trigger();
-        QVERIFY(m_opened.isEmpty());
-        QFile help(m_dir.filePath("SitelarkHelp.chm"));
+        QVERIFY(m_program->opened.isEmpty());
+        QFile help(m_program->filePath("SitelarkHelp.chm"));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
         Form1->findChild<QAction *>("N15")->trigger();
-        QDir::setCurrent(before);
-        QCOMPARE(m_opened.size(), 1);
-        QVERIFY(m_opened[0].isLocalFile());
+        QCOMPARE(m_program->opened.size(), 1);
+        QVERIFY(m_program->opened[0].isLocalFile());
     }
 
     void handlerErrorsAreShownAndTheProgramGoesOn()
@@ -350,7 +337,7 @@ private slots:
 
     void closingTheMainWindowEndsTheProgram()
     {
-        static_cast<FormBase *>(window("Form9"))->showWindow(); // another window open does not keep the program alive
+        static_cast<FormBase *>(topLevel("Form9"))->showWindow(); // another window open does not keep the program alive
         QTimer::singleShot(0, Form1, [] { Form1->findChild<QAction *>("N4")->trigger(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -362,15 +349,12 @@ private slots:
 
     void cleanupTestCase()
     {
-        Startup::destroyWindows();
-        Shell::setOpener({});
+        m_program.reset();
     }
 
 private:
-    QTemporaryDir m_dir;
     ScriptedDialogs m_dialogs;
-    QList<QWidget *> m_created;
-    QList<QUrl> m_opened;
+    std::unique_ptr<TestProgram> m_program;
 };
 
 QTEST_MAIN(TestMainWindow)

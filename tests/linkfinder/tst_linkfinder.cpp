@@ -2,28 +2,26 @@
 // settings window, the list's key and mouse operations and the saved file.
 #include "fixturesite.h"
 #include "scripteddialogs.h"
+#include "testfiles.h"
+#include "testprogram.h"
+#include "testwidgets.h"
 
 #include "frame/glavnaya.h"
-#include "base/programfolder.h"
-#include "widgets/shell.h"
-#include "frame/startup.h"
 #include "widgets/colorbox.h"
-#include "widgets/linklistview.h"
-#include "linkfinder/linksearch.h"
+#include "widgets/linklistwidget.h"
+#include "linkfinder/pageharvest.h"
 #include "linkfinder/searchset.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using Entries = QList<LinkEntry>;
@@ -35,18 +33,11 @@ constexpr ColorValue Lime = 0x0000FF00;
 
 namespace {
 
-template <class T>
-T *in(QWidget *window, const char *name)
-{
-    T *widget = window->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
+using TestWidgets::child;
 
-QListWidget *list() { return in<QListWidget>(Form1, "ListBox1"); }
-QLineEdit *address() { return in<QLineEdit>(Form1, "Edit1"); }
-bool controlsEnabled() { return in<QPushButton>(Form1, "Button1")->isEnabled() && address()->isEnabled(); }
+LinkListWidget *list() { return child<LinkListWidget>(Form1, "ListBox1"); }
+QLineEdit *address() { return child<QLineEdit>(Form1, "Edit1"); }
+bool controlsEnabled() { return child<QPushButton>(Form1, "Button1")->isEnabled() && address()->isEnabled(); }
 
 } // namespace
 
@@ -54,16 +45,15 @@ class TestLinkFinder : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
     FixtureSite site;
     ScriptedDialogs dialogs;
-    QList<QUrl> opened;
+    std::unique_ptr<TestProgram> program;
 
     // Types the address and presses Enter; returns when the harvest or its failure has ended.
     void search(const QString &path)
     {
         address()->setText(site.url(path));
-        QSignalSpy finished(Form1->linkSearch(), &LinkSearch::finished);
+        QSignalSpy finished(Form1->pageHarvest(), &PageHarvest::finished);
         QTest::keyClick(address(), Qt::Key_Return);
         QVERIFY(!controlsEnabled());
         QVERIFY(finished.wait(90000));
@@ -82,7 +72,7 @@ class TestLinkFinder : public QObject
 
     void fill(const QStringList &texts)
     {
-        list()->clear();
+        list()->setEntries({});
         for (const QString &t : texts)
             Form1->AddLinkColor(t, Colors::Red);
     }
@@ -92,85 +82,78 @@ class TestLinkFinder : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        ProgramFolder::setSettingsFile(dir.filePath("Settings.ini"));
-        Shell::setOpener([this](const QUrl &url) { opened << url; });
-        Startup::setUpApplication(*qApp);
-        Startup::createWindows();
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        program = std::make_unique<TestProgram>();
     }
 
     void cleanupTestCase()
     {
-        Startup::destroyWindows();
-        Shell::setOpener({});
+        program.reset();
     }
 
     void init()
     {
         dialogs.messages.clear();
-        opened.clear();
-        in<QCheckBox>(Form5, "CheckBox1")->setChecked(false);
-        in<QCheckBox>(Form5, "CheckBox2")->setChecked(false);
-        in<QCheckBox>(Form5, "CheckBox3")->setChecked(false);
-        in<QCheckBox>(Form5, "CheckBox4")->setChecked(false);
-        in<ColorBox>(Form5, "ColorBox1")->setSelected(Colors::MenuHighlight);
-        Form1->linkSearch()->setLoadTimeout(LinkSearch::DefaultLoadTimeout);
+        program->opened.clear();
+        child<QCheckBox>(Form5, "CheckBox1")->setChecked(false);
+        child<QCheckBox>(Form5, "CheckBox2")->setChecked(false);
+        child<QCheckBox>(Form5, "CheckBox3")->setChecked(false);
+        child<QCheckBox>(Form5, "CheckBox4")->setChecked(false);
+        child<ColorBox>(Form5, "ColorBox1")->setSelected(Colors::MenuHighlight);
+        Form1->pageHarvest()->setLoadTimeout(PageHarvest::DefaultLoadTimeout);
     }
 
     void harvestOfTheFixtureSite()
     {
         search("");
         QCOMPARE(address()->text(), site.url("/"));
-        QCOMPARE(LinkListView::entries(list()), fixtureEntries());
+        QCOMPARE(list()->entries(), fixtureEntries());
         QVERIFY(dialogs.messages.isEmpty());
     }
 
     void optionsOfTheSettingsWindow()
     {
-        in<QCheckBox>(Form5, "CheckBox4")->setChecked(true); // red links stay, drawn black
-        in<ColorBox>(Form5, "ColorBox1")->setSelected(Blue);
+        child<QCheckBox>(Form5, "CheckBox4")->setChecked(true); // red links stay, drawn black
+        child<ColorBox>(Form5, "ColorBox1")->setSelected(Blue);
         search("");
         Entries expected = fixtureEntries(Colors::Black);
         expected[6].color = expected[8].color = Blue;
-        QCOMPARE(LinkListView::entries(list()), expected);
+        QCOMPARE(list()->entries(), expected);
 
-        in<QCheckBox>(Form5, "CheckBox1")->setChecked(true); // internal only
+        child<QCheckBox>(Form5, "CheckBox1")->setChecked(true); // internal only
         search("");
-        QCOMPARE(LinkListView::entries(list()), expected.mid(0, 6));
+        QCOMPARE(list()->entries(), expected.mid(0, 6));
 
         // A colour chosen now leaves the listed links as they are.
-        in<ColorBox>(Form5, "ColorBox1")->setSelected(Lime);
-        QCOMPARE(LinkListView::entries(list()), expected.mid(0, 6));
+        child<ColorBox>(Form5, "ColorBox1")->setSelected(Lime);
+        QCOMPARE(list()->entries(), expected.mid(0, 6));
     }
 
     void applyButtonsFilterTheFoundLinks()
     {
         search("");
-        QLineEdit *mask = in<QLineEdit>(Form5, "Edit1");
+        QLineEdit *mask = child<QLineEdit>(Form5, "Edit1");
         mask->setText("/n");
-        QVERIFY(!in<QPushButton>(Form5, "Button1")->isEnabled());
+        QVERIFY(!child<QPushButton>(Form5, "Button1")->isEnabled());
         QTest::mouseClick(mask, Qt::LeftButton);
-        QVERIFY(in<QCheckBox>(Form5, "CheckBox2")->isChecked());
-        QVERIFY(in<QPushButton>(Form5, "Button1")->isEnabled());
-        QTest::mouseClick(in<QPushButton>(Form5, "Button1"), Qt::LeftButton);
-        QCOMPARE(LinkListView::texts(list()), QStringList({site.url("/n.html"), "http://other.test/n"}));
+        QVERIFY(child<QCheckBox>(Form5, "CheckBox2")->isChecked());
+        QVERIFY(child<QPushButton>(Form5, "Button1")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(Form5, "Button1"), Qt::LeftButton);
+        QCOMPARE(list()->texts(), QStringList({site.url("/n.html"), "http://other.test/n"}));
 
-        QTest::mouseClick(in<QLineEdit>(Form5, "Edit2"), Qt::LeftButton);
-        QVERIFY(in<QCheckBox>(Form5, "CheckBox3")->isChecked());
-        in<QLineEdit>(Form5, "Edit2")->setText("other");
-        QTest::mouseClick(in<QPushButton>(Form5, "Button2"), Qt::LeftButton);
-        QCOMPARE(LinkListView::entries(list()), Entries({{site.url("/n.html"), Colors::Fuchsia}}));
+        QTest::mouseClick(child<QLineEdit>(Form5, "Edit2"), Qt::LeftButton);
+        QVERIFY(child<QCheckBox>(Form5, "CheckBox3")->isChecked());
+        child<QLineEdit>(Form5, "Edit2")->setText("other");
+        QTest::mouseClick(child<QPushButton>(Form5, "Button2"), Qt::LeftButton);
+        QCOMPARE(list()->entries(), Entries({{site.url("/n.html"), Colors::Fuchsia}}));
 
         // The switches also act in the next harvest; an empty mask leaves nothing.
         mask->clear();
         search("");
         QCOMPARE(list()->count(), 0);
 
-        QTest::mouseClick(in<QCheckBox>(Form5, "CheckBox2"), Qt::LeftButton);
-        QVERIFY(!in<QCheckBox>(Form5, "CheckBox2")->isChecked());
-        QVERIFY(!in<QPushButton>(Form5, "Button1")->isEnabled());
+        QTest::mouseClick(child<QCheckBox>(Form5, "CheckBox2"), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(Form5, "CheckBox2")->isChecked());
+        QVERIFY(!child<QPushButton>(Form5, "Button1")->isEnabled());
     }
 
     void badInput_data()
@@ -199,7 +182,7 @@ private slots:
         if (path == u"/long/")
             site.serveManyLinks("/long/", 30, 100000);
         if (timeout)
-            Form1->linkSearch()->setLoadTimeout(timeout);
+            Form1->pageHarvest()->setLoadTimeout(timeout);
         search(path);
         if (message.isEmpty()) {
             QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('\n')));
@@ -249,16 +232,16 @@ private slots:
         QTRY_VERIFY(Form1->PopupMenu1->isVisible());
         Form1->PopupMenu1->close();
 
-        in<QAction>(Form1, "N12")->trigger();
+        child<QAction>(Form1, "N12")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("http://c.test/"));
-        in<QAction>(Form1, "N10")->trigger();
-        QCOMPARE(opened, QList<QUrl>{QUrl("http://c.test/")});
+        child<QAction>(Form1, "N10")->trigger();
+        QCOMPARE(program->opened, QList<QUrl>{QUrl("http://c.test/")});
 
         // Only web addresses go to the system.
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rowCentre(1));
         Form1->PopupMenu1->close();
-        in<QAction>(Form1, "N10")->trigger();
-        QCOMPARE(opened.size(), 1);
+        child<QAction>(Form1, "N10")->trigger();
+        QCOMPARE(program->opened.size(), 1);
 
         // Below the last entry: the current entry stays.
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(5, list()->viewport()->height() - 2));
@@ -266,9 +249,9 @@ private slots:
         QCOMPARE(list()->currentRow(), 1);
 
         // "Удалить" deletes the selected entries, not the clicked one.
-        in<QAction>(Form1, "N1")->trigger();
-        QCOMPARE(LinkListView::texts(list()), QStringList({"javascript:alert(1)", "http://c.test/"}));
-        QCOMPARE(LinkListView::color(list(), 0), Colors::Red);
+        child<QAction>(Form1, "N1")->trigger();
+        QCOMPARE(list()->texts(), QStringList({"javascript:alert(1)", "http://c.test/"}));
+        QCOMPARE(list()->entries().at(0).color, Colors::Red);
     }
 
     void ctrlBackspaceDeletesTheSelection()
@@ -280,51 +263,48 @@ private slots:
         QTest::keyClick(list(), Qt::Key_Delete);
         QCOMPARE(list()->count(), 3);
         QTest::keyClick(list(), Qt::Key_Backspace, Qt::ControlModifier);
-        QCOMPARE(LinkListView::texts(list()), QStringList{"http://b.test/"});
+        QCOMPARE(list()->texts(), QStringList{"http://b.test/"});
     }
 
     void saveWritesTheListsBytes()
     {
         fill({"http://a.test/", "https://b.test/", "HTTP://c.test/"});
-        QCheckBox *withoutHttp = in<QCheckBox>(Form1, "CheckBox1");
-        const QString first = dir.filePath("first");
-        const QString second = dir.filePath("second.txt");
+        QCheckBox *withoutHttp = child<QCheckBox>(Form1, "CheckBox1");
+        const QString first = program->filePath("first");
+        const QString second = program->filePath("second.txt");
         dialogs.fileNames = QStringList{first, second};
         dialogs.proposedFileNames.clear();
         dialogs.fileDialogCaptions.clear();
         withoutHttp->setChecked(false);
-        QTest::mouseClick(in<QPushButton>(Form1, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(Form1, "Button2"), Qt::LeftButton);
         withoutHttp->setChecked(true);
-        QTest::mouseClick(in<QPushButton>(Form1, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(Form1, "Button2"), Qt::LeftButton);
         withoutHttp->setChecked(false);
 
-        QFile a(first + ".txt"), b(second);
-        QVERIFY(a.open(QIODevice::ReadOnly));
-        QVERIFY(b.open(QIODevice::ReadOnly));
-        QCOMPARE(a.readAll(), QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
-        QCOMPARE(b.readAll(), QByteArray("a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
+        QCOMPARE(TestFiles::bytes(first + ".txt"), QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
+        QCOMPARE(TestFiles::bytes(second), QByteArray("a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
         QCOMPARE(dialogs.fileDialogCaptions, QStringList({"Сохранение ссылок", "Сохранение ссылок"}));
         QCOMPARE(dialogs.proposedFileNames, QStringList({"links.txt", first + ".txt"}));
         QCOMPARE(dialogs.fileDialogFilters.last(), QString("TXT-files (*.txt)"));
 
         // Cancelled: a message and no file.
         dialogs.messages.clear();
-        QTest::mouseClick(in<QPushButton>(Form1, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(Form1, "Button2"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{"Как бэ Капитан намекает, что не сохранено!"});
-        QCOMPARE(QDir(dir.path()).entryList({"*.txt"}).size(), 2);
+        QCOMPARE(QDir(program->folder()).entryList({"*.txt"}).size(), 2);
     }
 
     void settingsWindowPlacementAndStoredOptions()
     {
         Form1->move(40, 60);
-        QPushButton *settingsButton = in<QPushButton>(Form1, "Button3");
+        QPushButton *settingsButton = child<QPushButton>(Form1, "Button3");
         QTest::mouseClick(settingsButton, Qt::LeftButton);
         QVERIFY(Form5->isVisible());
         QCOMPARE(Form5->pos(), QPoint(415, 60));
         Form5->move(5, 5);
-        in<QCheckBox>(Form5, "CheckBox5")->setChecked(true);
-        in<ColorBox>(Form5, "ColorBox2")->setSelected(Colors::Red);
-        in<QCheckBox>(Form5, "CheckBox1")->setChecked(true);
+        child<QCheckBox>(Form5, "CheckBox5")->setChecked(true);
+        child<ColorBox>(Form5, "ColorBox2")->setSelected(Colors::Red);
+        child<QCheckBox>(Form5, "CheckBox1")->setChecked(true);
         QTest::mouseClick(settingsButton, Qt::LeftButton);
         QVERIFY(!Form5->isVisible());
         const IniFile settings = ProgramFolder::settings();
@@ -335,19 +315,19 @@ private slots:
         QCOMPARE(settings.readString("Options", "InternalOnly", "none"), QString("none"));
 
         Form1->move(70, 80);
-        QTest::mouseClick(in<QPushButton>(Form5, "Button3"), Qt::LeftButton); // hidden: nothing to close
+        QTest::mouseClick(child<QPushButton>(Form5, "Button3"), Qt::LeftButton); // hidden: nothing to close
         Form5->showWindow();
         QCOMPARE(Form5->pos(), QPoint(445, 80));
-        QTest::mouseClick(in<QPushButton>(Form5, "Button3"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(Form5, "Button3"), Qt::LeftButton);
         QVERIFY(!Form5->isVisible());
 
         // The next start shows the stored colour; the switches start unchecked.
         TForm5 next;
-        QCOMPARE(in<ColorBox>(&next, "ColorBox2")->selected(), Colors::Red);
-        QVERIFY(in<QCheckBox>(&next, "CheckBox5")->isChecked());
-        QVERIFY(!in<QCheckBox>(&next, "CheckBox1")->isChecked());
-        in<QCheckBox>(Form5, "CheckBox5")->setChecked(false);
-        in<ColorBox>(Form5, "ColorBox2")->setSelected(Colors::Fuchsia);
+        QCOMPARE(child<ColorBox>(&next, "ColorBox2")->selected(), Colors::Red);
+        QVERIFY(child<QCheckBox>(&next, "CheckBox5")->isChecked());
+        QVERIFY(!child<QCheckBox>(&next, "CheckBox1")->isChecked());
+        child<QCheckBox>(Form5, "CheckBox5")->setChecked(false);
+        child<ColorBox>(Form5, "ColorBox2")->setSelected(Colors::Fuchsia);
     }
 
     void storedOptionsAreRead_data()
@@ -380,16 +360,16 @@ private slots:
         settings.writeString("Options", "Color1", color1);
         settings.writeString("Options", "Color2", color2);
         TForm5 window;
-        QCOMPARE(in<QCheckBox>(&window, "CheckBox5")->isChecked(), !follow);
-        QCOMPARE(in<ColorBox>(&window, "ColorBox1")->selected(), expected1);
-        QCOMPARE(in<ColorBox>(&window, "ColorBox2")->selected(), expected2);
+        QCOMPARE(child<QCheckBox>(&window, "CheckBox5")->isChecked(), !follow);
+        QCOMPARE(child<ColorBox>(&window, "ColorBox1")->selected(), expected1);
+        QCOMPARE(child<ColorBox>(&window, "ColorBox2")->selected(), expected2);
         QCOMPARE(dialogs.messages.size(), error ? 1 : 0);
         QCOMPARE(window.searchOptions().externalColor, expected1);
     }
 
     void colourListsAndRedLinkExplanation()
     {
-        ColorBox *box = in<ColorBox>(Form5, "ColorBox3");
+        ColorBox *box = child<ColorBox>(Form5, "ColorBox3");
         QStringList names;
         for (int i = 0; i < box->count(); ++i)
             names << box->itemText(i);
@@ -401,7 +381,7 @@ private slots:
         QCOMPARE(names, expected);
         QVERIFY(!box->itemIcon(0).isNull());
 
-        QTest::mouseClick(in<QLabel>(Form5, "Label1"), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(Form5, "Label1"), Qt::LeftButton);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().caption, QString("Красные ссылки"));
         QCOMPARE(dialogs.messages.first().text,

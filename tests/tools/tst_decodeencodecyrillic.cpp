@@ -1,6 +1,6 @@
+#include "testwidgets.h"
 #include "tools/decodeencodecyrillic.h"
 
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -9,19 +9,15 @@ namespace {
 
 QPlainTextEdit *memo(QWidget &form)
 {
-    return form.findChild<QPlainTextEdit *>("Memo1");
+    return TestWidgets::child<QPlainTextEdit>(&form, "Memo1");
 }
 
 QPushButton *button(QWidget &form, const char *name)
 {
-    return form.findChild<QPushButton *>(name);
+    return TestWidgets::child<QPushButton>(&form, name);
 }
 
-void moveOver(QWidget *widget, QPoint pos)
-{
-    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using TestWidgets::moveOver;
 
 QString lines(int count)
 {

@@ -1,0 +1,156 @@
+#include "widgets/linklistwidget.h"
+
+#include "base/savedlist.h"
+#include "widgets/dialogs.h"
+#include "widgets/guard.h"
+#include "widgets/linklistdelegate.h"
+#include "widgets/shell.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+QListWidgetItem *makeItem(const LinkEntry &entry)
+{
+    auto *item = new QListWidgetItem(entry.text);
+    item->setForeground(QColor::fromRgb(Colors::toRgb(entry.color)));
+    return item;
+}
+
+} // namespace
+
+LinkListWidget::LinkListWidget(QWidget *parent) : QListWidget(parent), m_delegate(new LinkListDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setUniformItemSizes(true);
+}
+
+QStringList LinkListWidget::texts() const
+{
+    QStringList result;
+    result.reserve(m_entries.size());
+    for (const LinkEntry &entry : m_entries)
+        result.append(entry.text);
+    return result;
+}
+
+void LinkListWidget::setEntries(const QList<LinkEntry> &entries)
+{
+    m_entries = entries;
+    showEntries();
+    emit entriesChanged();
+}
+
+void LinkListWidget::append(const QString &text, ColorValue color)
+{
+    m_entries.append({text, color});
+    addItem(makeItem(m_entries.constLast()));
+    emit entriesChanged();
+}
+
+void LinkListWidget::apply(const std::function<void(QList<LinkEntry> &)> &filter)
+{
+    filter(m_entries);
+    showEntries();
+    emit entriesChanged();
+}
+
+void LinkListWidget::deleteSelected()
+{
+    for (int row = count() - 1; row >= 0; --row) {
+        if (item(row)->isSelected()) {
+            delete takeItem(row);
+            m_entries.removeAt(row);
+        }
+    }
+    emit entriesChanged();
+}
+
+void LinkListWidget::openCurrent()
+{
+    // Entries come from any page: only web addresses go to the system.
+    if (const int row = currentRow(); row >= 0)
+        Shell::openWebAddress(m_entries.at(row).text);
+}
+
+void LinkListWidget::copyCurrent()
+{
+    if (const int row = currentRow(); row >= 0)
+        QGuiApplication::clipboard()->setText(m_entries.at(row).text);
+}
+
+QString LinkListWidget::saveAs(const QString &caption, const QString &proposedName, bool withoutHttp)
+{
+    QString fileName = Dialogs::port().saveFileName(window(), caption, proposedName, QStringLiteral("TXT-files (*.txt)"));
+    if (fileName.isEmpty()) {
+        Dialogs::showMessage(window(), QStringLiteral("Как бэ Капитан намекает, что не сохранено!"));
+        return QString();
+    }
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".txt");
+    SavedList::write(fileName, withoutHttp ? SavedList::withoutHttp(texts()) : texts());
+    return fileName;
+}
+
+void LinkListWidget::setPopupMenu(QMenu *menu, const PopupActions &actions)
+{
+    m_popup = menu;
+    const auto add = [&](QAction *action, void (LinkListWidget::*operation)()) {
+        if (!action)
+            return;
+        menu->addAction(action);
+        if (operation)
+            connect(action, &QAction::triggered, this, guarded([this, operation] { (this->*operation)(); }));
+    };
+    add(actions.open, &LinkListWidget::openCurrent);
+    add(actions.copy, &LinkListWidget::copyCurrent);
+    add(actions.separator, nullptr);
+    if (actions.separator)
+        actions.separator->setSeparator(true);
+    add(actions.remove, &LinkListWidget::deleteSelected);
+}
+
+void LinkListWidget::updateExtent()
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const LinkEntry &entry : std::as_const(m_entries))
+        widest = std::max(widest, metrics.horizontalAdvance(entry.text));
+    m_delegate->setExtent(widest + 2);
+    doItemsLayout();
+}
+
+void LinkListWidget::showEntries()
+{
+    setUpdatesEnabled(false);
+    clear();
+    for (const LinkEntry &entry : std::as_const(m_entries))
+        addItem(makeItem(entry));
+    setUpdatesEnabled(true);
+    updateExtent();
+}
+
+void LinkListWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+Backspace types the character 127; the Delete key types none here.
+    const bool deleteCharacter = event->key() == Qt::Key_Backspace ? event->modifiers().testFlag(Qt::ControlModifier)
+                                                                   : event->text() == QChar(127);
+    if (deleteCharacter && event->key() != Qt::Key_Delete)
+        return runGuarded([this] { deleteSelected(); }, window());
+    QListWidget::keyPressEvent(event);
+}
+
+void LinkListWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton || count() == 0 || !m_popup)
+        return QListWidget::mousePressEvent(event);
+    if (QListWidgetItem *entry = itemAt(event->position().toPoint()))
+        setCurrentItem(entry, QItemSelectionModel::NoUpdate);
+    m_popup->popup(event->globalPosition().toPoint());
+}
