@@ -16,5 +16,6 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+private:
     std::unique_ptr<Ui::TForm1> ui;
 };
