@@ -112,7 +112,10 @@ void TForm1::connectLinkList()
     ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N10, ui->N12, ui->N11, ui->N1});
     connect(ui->ListBox1, &LinkListWidget::entriesChanged, this,
             [this] { m_harvest->setEntries(ui->ListBox1->entries()); });
-    connect(m_harvest, &PageHarvest::harvested, this, [this] { ui->ListBox1->setEntries(m_harvest->entries()); });
+    connect(m_harvest, &PageHarvest::harvested, this, [this] {
+        ui->ListBox1->setEntries(m_harvest->entries());
+        HorizontalScrollBar(ui->ListBox1);
+    });
     connect(m_harvest, &PageHarvest::finished, this, &TForm1::harvestFinished);
 
     connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));

@@ -133,7 +133,6 @@ void LinkListWidget::showEntries()
     for (const LinkEntry &entry : std::as_const(m_entries))
         addItem(makeItem(entry));
     setUpdatesEnabled(true);
-    updateExtent();
 }
 
 void LinkListWidget::keyPressEvent(QKeyEvent *event)

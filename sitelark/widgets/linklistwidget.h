@@ -10,9 +10,8 @@ class LinkListDelegate;
 class QMenu;
 
 // The coloured link list: its entries are one value that every change goes through, each drawn in
-// its colour at a uniform size, with the horizontal extent of the widest entry. The right button
-// makes the entry under the pointer current and opens the pop-up menu; Ctrl+Backspace (the
-// character 127) deletes the selected entries.
+// its colour at a uniform size. The right button makes the entry under the pointer current and
+// opens the pop-up menu; Ctrl+Backspace (the character 127) deletes the selected entries.
 class LinkListWidget : public QListWidget
 {
     Q_OBJECT
@@ -51,7 +50,8 @@ public:
     // which is reported. A name without an extension gets ".txt".
     QString saveAs(const QString &caption, const QString &proposedName, bool withoutHttp);
 
-    // The horizontal extent: the widest entry plus 2 pixels.
+    // The horizontal extent: the widest entry plus 2 pixels. Measuring every entry costs time on
+    // long lists, so the owner asks for it when a fill is complete.
     void updateExtent();
 
 signals:
