@@ -1,69 +1,78 @@
 #include "net/httpclient.h"
 
 #include "base/error.h"
+#include "base/nestedwait.h"
+#include "net/httplog.h"
 
-#include <QEventLoop>
+#include <QMetaEnum>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QTimer>
+#include <memory>
 
-HttpClient::HttpClient(QObject *parent) : QObject(parent)
+HttpClient::HttpClient(QObject *parent) : HttpClient(HttpOptions(), parent) {}
+
+HttpClient::HttpClient(const HttpOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
     m_manager.setCookieJar(new QNetworkCookieJar(&m_manager));
 }
 
-QByteArray HttpClient::get(const QUrl &url)
+HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
 {
+    // User info may hold a password: the log shows the address without it.
+    const QString shown = url.toDisplayString(QUrl::RemoveUserInfo);
+    qCDebug(lcHttp).noquote() << "GET" << shown;
+    const auto failure = [&shown](const QString &reason, const QString &text) {
+        qCDebug(lcHttp).noquote() << "GET" << shown << "failed:" << reason;
+        return Error(text);
+    };
+
     QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", userAgent);
-    request.setRawHeader("Accept", accept);
+    request.setRawHeader("User-Agent", options.userAgent);
+    request.setRawHeader("Accept", options.accept);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                         : QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_manager.get(request);
-    QEventLoop loop;
-    QTimer stall;
-    stall.setSingleShot(true);
-    stall.setInterval(stallTimeoutMs);
-    bool timedOut = false;
-    connect(&stall, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+                         options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                 : QNetworkRequest::ManualRedirectPolicy);
+
+    NestedWait wait(options.stallTimeoutMs, QEventLoop::ExcludeUserInputEvents);
+    const std::unique_ptr<QNetworkReply> reply(m_manager.get(request));
+    HttpReply answer;
+    bool tooLarge = false;
+    // Reading as the data comes lets the cap stop the transfer before the rest arrives.
+    const auto take = [&] {
+        answer.body += reply->readAll();
+        if (options.maxBytes > 0 && answer.body.size() > options.maxBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
+    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
+    connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&wait] { wait.restartTimeout(); });
+    connect(reply.get(), &QNetworkReply::finished, reply.get(), wait.done());
+    const bool finished = wait.exec();
+    if (!finished)
         reply->abort();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, &stall, qOverload<>(&QTimer::start));
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    stall.start();
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    stall.stop();
+    else if (!tooLarge)
+        take();
 
-    const QByteArray body = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString errorText = reply->errorString();
-    const auto error = reply->error();
-    m_lastContentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    reply->deleteLater();
-
-    if (timedOut)
-        throw Error(QStringLiteral("Read timed out: %1").arg(url.toString()));
-    if (error != QNetworkReply::NoError)
-        throw Error(errorText);
-    if (status >= 300)
-        throw Error(QStringLiteral("HTTP/1.1 %1: %2").arg(status).arg(url.toString()));
-    return body;
-}
-
-QString HttpClient::getText(const QUrl &url)
-{
-    const QByteArray body = get(url);
-    static const QRegularExpression charset(QStringLiteral("charset=\"?([^\";]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const auto match = charset.match(QString::fromLatin1(m_lastContentType));
-    const QByteArray name = match.hasMatch() ? match.captured(1).trimmed().toLatin1() : QByteArray("UTF-8");
-    QStringDecoder decoder(name.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Utf8);
-    return decoder.decode(body);
+    if (tooLarge)
+        throw failure(QStringLiteral("more than %1 bytes").arg(options.maxBytes),
+                      QStringLiteral("Response too large (more than %1 bytes): %2")
+                          .arg(options.maxBytes)
+                          .arg(url.toString()));
+    if (!finished)
+        throw failure(QStringLiteral("no progress for %1 ms").arg(options.stallTimeoutMs),
+                      QStringLiteral("Read timed out: %1").arg(url.toString()));
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.contentType = reply->rawHeader("Content-Type");
+    if (const QNetworkReply::NetworkError error = reply->error(); error != QNetworkReply::NoError) {
+        QString reason = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+        if (answer.status != 0)
+            reason = QStringLiteral("status %1, %2").arg(answer.status).arg(reason);
+        throw failure(reason, reply->errorString());
+    }
+    if (answer.status >= 300)
+        throw failure(QStringLiteral("status %1").arg(answer.status),
+                      QStringLiteral("HTTP/1.1 %1: %2").arg(answer.status).arg(url.toString()));
+    qCDebug(lcHttp).noquote() << "GET" << shown << "->" << answer.status << answer.body.size() << "bytes";
+    return answer;
 }

@@ -1,29 +1,31 @@
 #pragma once
 
-#include <QByteArray>
+#include "net/httpoptions.h"
+#include "net/httpreply.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 
 // A blocking HTTP client: a GET waits in a nested event loop until the answer is complete.
-// A request that fails, answers with an error status, or makes no progress for the transfer
-// time-out throws Error.
+// A request that fails, answers with a status of 300 or more, makes no progress for the
+// transfer time-out or exceeds the size cap throws Error. Cookies last as long as the client.
 class HttpClient : public QObject
 {
     Q_OBJECT
 
 public:
     explicit HttpClient(QObject *parent = nullptr);
+    explicit HttpClient(const HttpOptions &options, QObject *parent = nullptr);
 
-    QByteArray userAgent = "Mozilla/3.0 (compatible; Indy Library)";
-    QByteArray accept = "text/html, */*";
-    bool followRedirects = true; // when off, a 3xx answer is a failed request
-    int stallTimeoutMs = 30000;
+    const HttpOptions &options() const { return m_options; }
+    void setOptions(const HttpOptions &options) { m_options = options; }
 
-    QByteArray get(const QUrl &url);
-    QString getText(const QUrl &url); // decoded as the answer's charset says, UTF-8 otherwise
+    HttpReply get(const QUrl &url) { return get(url, m_options); }
+    // The given options stand for this request only, in place of the client's.
+    HttpReply get(const QUrl &url, const HttpOptions &options);
 
 private:
     QNetworkAccessManager m_manager;
-    QByteArray m_lastContentType;
+    HttpOptions m_options;
 };

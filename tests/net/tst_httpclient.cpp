@@ -3,7 +3,48 @@
 #include "localserver.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+const QByteArray privetCp1251("\xcf\xf0\xe8\xe2\xe5\xf2");
+const QByteArray privetKoi8r("\xf0\xd2\xc9\xd7\xc5\xd4");
+const QByteArray privetUtf8 = QStringLiteral("Привет").toUtf8();
+constexpr size_t sizedLength = 100000;
+constexpr size_t hugeLength = 5 * 1024 * 1024;
+constexpr size_t hugeGate = 256 * 1024; // the huge body holds back the rest until the test releases it
+
+// Collects the lines of the client's logging category while it lives.
+class HttpLogCapture
+{
+public:
+    HttpLogCapture()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("sitelark.http.debug=true"));
+        s_previous = qInstallMessageHandler(&HttpLogCapture::handle);
+    }
+    ~HttpLogCapture() { qInstallMessageHandler(s_previous); }
+    HttpLogCapture(const HttpLogCapture &) = delete;
+    HttpLogCapture &operator=(const HttpLogCapture &) = delete;
+
+    const QStringList &lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (qstrcmp(context.category, "sitelark.http") == 0)
+            s_lines << text;
+        else
+            s_previous(type, context, text);
+    }
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+} // namespace
 
 class TestHttpClient : public QObject
 {
@@ -14,9 +55,17 @@ private slots:
     {
         auto &s = m_server.server();
         s.Get("/", [this](const httplib::Request &req, httplib::Response &res) {
+            const std::lock_guard lock(m_mutex);
             m_userAgent = req.get_header_value("User-Agent");
             m_accept = req.get_header_value("Accept");
-            res.set_content("\xcf\xf0\xe8\xe2\xe5\xf2", "text/plain; charset=windows-1251");
+            res.set_content(privetCp1251.toStdString(), "text/plain; charset=windows-1251");
+        });
+        s.Get("/plain", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(privetUtf8.toStdString(), "text/plain");
+        });
+        s.Get("/created", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 201;
+            res.set_content("made", "text/plain");
         });
         s.Get("/moved", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/"); });
         s.Get("/missing", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
@@ -31,41 +80,139 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
         });
+        // Eight pieces 200 ms apart: longer in all than the time-out the test sets, never idle as long.
+        s.Get("/trickle", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(8, "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink &sink) {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                         return sink.write("x", 1);
+                                     });
+        });
+        s.Get("/sized", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(std::string(sizedLength, 'x'), "application/octet-stream");
+        });
+        s.Get("/huge", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(hugeLength, "application/octet-stream",
+                                     [this](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         if (offset >= hugeGate) {
+                                             std::unique_lock lock(m_mutex);
+                                             m_released.wait_for(lock, std::chrono::seconds(20),
+                                                                 [this] { return m_hugeOpen; });
+                                         }
+                                         const std::string piece(std::min<size_t>(length, 16 * 1024), 'x');
+                                         if (!sink.write(piece.data(), piece.size()))
+                                             return false;
+                                         m_hugeSent += piece.size();
+                                         return true;
+                                     });
+        });
     }
 
     void getsTextWithItsCharsetAndHeaders()
     {
         HttpClient client;
-        QCOMPARE(client.getText(QUrl(m_server.url("/"))), QStringLiteral("Привет"));
-        QCOMPARE(m_userAgent, std::string("Mozilla/3.0 (compatible; Indy Library)"));
-        QCOMPARE(m_accept, std::string("text/html, */*"));
+        const HttpReply reply = client.get(QUrl(m_server.url("/")));
+        QCOMPARE(reply.text(), QStringLiteral("Привет"));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.contentType, QByteArray("text/plain; charset=windows-1251"));
+        QCOMPARE(reply.body, privetCp1251);
+        QCOMPARE(userAgent(), std::string("Mozilla/3.0 (compatible; Indy Library)"));
+        QCOMPARE(accept(), std::string("text/html, */*"));
+        QCOMPARE(client.get(QUrl(m_server.url("/created"))).status, 201);
     }
 
     void followsRedirectsAndKeepsCookies()
     {
         HttpClient client;
-        QCOMPARE(client.get(QUrl(m_server.url("/moved"))).size(), 6);
+        QCOMPARE(client.get(QUrl(m_server.url("/moved"))).body.size(), 6);
         client.get(QUrl(m_server.url("/set")));
-        QCOMPARE(client.get(QUrl(m_server.url("/check"))), QByteArray("session=42"));
+        QCOMPARE(client.get(QUrl(m_server.url("/check"))).body, QByteArray("session=42"));
+    }
+
+    void decodesTextByTheCharset_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("plain") << QByteArray("text/html; charset=windows-1251") << privetCp1251;
+        QTest::newRow("quoted") << QByteArray("text/html; charset=\"windows-1251\"") << privetCp1251;
+        QTest::newRow("upper case") << QByteArray("TEXT/HTML; CHARSET=WINDOWS-1251") << privetCp1251;
+        QTest::newRow("other parameters around") << QByteArray("text/html;format=flowed; Charset=KOI8-R ;x=1")
+                                                 << privetKoi8r;
+        QTest::newRow("absent") << QByteArray("text/html") << privetUtf8;
+        QTest::newRow("no content type") << QByteArray() << privetUtf8;
+        QTest::newRow("empty") << QByteArray("text/html; charset=") << privetUtf8;
+        QTest::newRow("unknown") << QByteArray("text/html; charset=x-no-such-charset") << privetUtf8;
+    }
+
+    void decodesTextByTheCharset()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QCOMPARE((HttpReply{200, contentType, body}.text()), QStringLiteral("Привет"));
+    }
+
+    void decodingDoesNotDependOnAnEarlierRequest()
+    {
+        HttpClient client;
+        const HttpReply cp1251 = client.get(QUrl(m_server.url("/")));
+        const HttpReply plain = client.get(QUrl(m_server.url("/plain")));
+        QCOMPARE(plain.text(), QStringLiteral("Привет"));
+        QCOMPARE(cp1251.text(), QStringLiteral("Привет"));
+        QCOMPARE(client.get(QUrl(m_server.url("/"))).text(), QStringLiteral("Привет"));
+    }
+
+    void requestOptionsOverrideTheClients()
+    {
+        HttpOptions clientOptions;
+        clientOptions.userAgent = "ClientAgent/1.0";
+        HttpClient client(clientOptions);
+        const QUrl root(m_server.url("/"));
+        const QUrl moved(m_server.url("/moved"));
+
+        client.get(root);
+        QCOMPARE(userAgent(), std::string("ClientAgent/1.0"));
+        HttpOptions once = client.options();
+        once.userAgent = "RequestAgent/2.0";
+        once.followRedirects = false;
+        client.get(root, once);
+        QCOMPARE(userAgent(), std::string("RequestAgent/2.0"));
+        QVERIFY_THROWS_EXCEPTION(Error, client.get(moved, once));
+
+        // The client's own options are untouched by the request's.
+        QCOMPARE(client.get(moved).status, 200);
+        QCOMPARE(userAgent(), std::string("ClientAgent/1.0"));
+
+        HttpOptions strict = client.options();
+        strict.followRedirects = false;
+        client.setOptions(strict);
+        QVERIFY_THROWS_EXCEPTION(Error, client.get(moved));
+        HttpOptions following = strict;
+        following.followRedirects = true;
+        QCOMPARE(client.get(moved, following).body, privetCp1251);
     }
 
     void failuresThrow_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("followRedirects");
-        QTest::newRow("404") << "/missing" << true;
-        QTest::newRow("redirect not followed") << "/moved" << false;
-        QTest::newRow("stalled transfer") << "/stalled" << true;
+        QTest::addColumn<QString>("text"); // %1: the address
+        QTest::newRow("404") << "/missing" << true << "%1 - server replied: Not Found";
+        QTest::newRow("redirect not followed") << "/moved" << false << "HTTP/1.1 302: %1";
+        QTest::newRow("stalled transfer") << "/stalled" << true << "Read timed out: %1";
     }
 
     void failuresThrow()
     {
         QFETCH(QString, path);
         QFETCH(bool, followRedirects);
-        HttpClient client;
-        client.followRedirects = followRedirects;
-        client.stallTimeoutMs = 300;
-        QVERIFY_THROWS_EXCEPTION(Error, client.get(QUrl(m_server.url(path))));
+        QFETCH(QString, text);
+        HttpOptions options;
+        options.followRedirects = followRedirects;
+        options.stallTimeoutMs = 300;
+        HttpClient client(options);
+        const QString url = m_server.url(path);
+        const QString error = errorOf(client, QUrl(url));
+        QVERIFY2(error.endsWith(text.arg(url)), qPrintable(error));
     }
 
     void refusedConnectionThrows()
@@ -74,10 +221,121 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, client.get(QUrl(QStringLiteral("http://127.0.0.1:1/"))));
     }
 
+    void progressKeepsATransferAlive()
+    {
+        HttpOptions options;
+        options.stallTimeoutMs = 1000;
+        HttpClient client(options);
+        QCOMPARE(client.get(QUrl(m_server.url("/trickle"))).body, QByteArray(8, 'x'));
+    }
+
+    void sizeCap_data()
+    {
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("no cap") << qint64(0) << true;
+        QTest::newRow("cap equal to the body") << qint64(sizedLength) << true;
+        QTest::newRow("cap one byte short") << qint64(sizedLength - 1) << false;
+    }
+
+    void sizeCap()
+    {
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, fits);
+        HttpOptions options;
+        options.maxBytes = maxBytes;
+        HttpClient client(options);
+        const QUrl url(m_server.url("/sized"));
+        if (fits) {
+            QCOMPARE(client.get(url).body.size(), qsizetype(sizedLength));
+        } else {
+            QCOMPARE(errorOf(client, url),
+                     QStringLiteral("Response too large (more than %1 bytes): %2").arg(maxBytes).arg(url.toString()));
+        }
+    }
+
+    void sizeCapStopsTheTransfer()
+    {
+        // The server holds back all but the first part of the body until the client has answered:
+        // a client that went on reading would only end by the time-out.
+        HttpOptions options;
+        options.maxBytes = 64 * 1024;
+        options.stallTimeoutMs = 5000;
+        HttpClient client(options);
+        const QUrl url(m_server.url("/huge"));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const QString error = errorOf(client, url);
+        QVERIFY2(elapsed.elapsed() < options.stallTimeoutMs, "the transfer went on after the cap");
+        QCOMPARE(error, QStringLiteral("Response too large (more than 65536 bytes): %1").arg(url.toString()));
+        QVERIFY(m_hugeSent < hugeLength);
+        release();
+    }
+
+    void logsRequestsAndOutcomesWithoutSecrets()
+    {
+        HttpClient client;
+        QUrl check(m_server.url("/check"));
+        check.setUserInfo(QStringLiteral("webmaster:pa55word"));
+        {
+            const HttpLogCapture log;
+            client.get(QUrl(m_server.url("/set")));
+            QCOMPARE(client.get(check).body, QByteArray("session=42"));
+            QVERIFY_THROWS_EXCEPTION(Error, client.get(QUrl(m_server.url("/missing"))));
+
+            const QStringList expected = {
+                QStringLiteral("GET %1").arg(m_server.url("/set")),
+                QStringLiteral("GET %1 -> 200 2 bytes").arg(m_server.url("/set")),
+                QStringLiteral("GET %1").arg(m_server.url("/check")),
+                QStringLiteral("GET %1 -> 200 10 bytes").arg(m_server.url("/check")),
+                QStringLiteral("GET %1").arg(m_server.url("/missing")),
+                QStringLiteral("GET %1 failed: status 404, ContentNotFoundError").arg(m_server.url("/missing")),
+            };
+            QCOMPARE(log.lines(), expected);
+        }
+    }
+
+    void cleanupTestCase() { release(); }
+
 private:
-    LocalServer m_server;
+    // Lets the huge body's provider go on (and so end) once the client has given up.
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_hugeOpen = true;
+        }
+        m_released.notify_all();
+    }
+    static QString errorOf(HttpClient &client, const QUrl &url)
+    {
+        try {
+            client.get(url);
+        } catch (const Error &error) {
+            return error.text();
+        }
+        return QStringLiteral("(no error)");
+    }
+    std::string userAgent()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_userAgent;
+    }
+    std::string accept()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_accept;
+    }
+
+    // What the server's handlers share with the test; the server is declared last so that it
+    // stops before these go.
+    std::mutex m_mutex;
     std::string m_userAgent;
     std::string m_accept;
+    std::condition_variable m_released;
+    bool m_hugeOpen = false;
+    std::atomic<size_t> m_hugeSent = 0;
+    LocalServer m_server;
 };
 
 QTEST_GUILESS_MAIN(TestHttpClient)

@@ -1,0 +1,3 @@
+#include "net/httplog.h"
+
+Q_LOGGING_CATEGORY(lcHttp, "sitelark.http")

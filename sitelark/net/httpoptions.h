@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// How the HTTP client makes a request: set per client, and replaceable for one request.
+struct HttpOptions
+{
+    QByteArray userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+    QByteArray accept = "text/html, */*";
+    bool followRedirects = true; // when off, a 3xx answer is a failed request
+    int stallTimeoutMs = 30000; // the transfer fails after this long without progress; negative: never
+    qint64 maxBytes = 0; // a longer body fails the request as soon as it is exceeded; 0: no cap
+};
