@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "widgets/guard.h"
 #include "base/programfolder.h"
+#include "referer/folderclearing.h"
 #include "referer/keywordtext.h"
 #include "referer/refererrun.h"
 #include "widgets/memolines.h"
@@ -12,13 +13,12 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QStringEncoder>
+#include <QScopeGuard>
+#include <algorithm>
 
 TForm6 *Form6 = nullptr;
 
@@ -38,15 +38,27 @@ QString defaultFolder()
 #endif
 }
 
-// Where "Очистить папку" writes the names it found.
-QString listingFile()
+// Each engine's check box and generator, in run order.
+struct EngineBox
 {
-#ifdef _WIN32
-    if (QFileInfo(QStringLiteral("C:/")).isDir())
-        return QStringLiteral("C:\\f.txt");
-#endif
-    return ProgramFolder::file(QStringLiteral("f.txt"));
-}
+    Engine engine;
+    QCheckBox *Ui::TForm6::*box;
+    void (TForm6::*generate)();
+};
+
+constexpr std::array<EngineBox, Referer::AllEngines.size()> EngineBoxes = {{
+    {Engine::Google, &Ui::TForm6::CheckBox1, &TForm6::GenRefsGoogle},
+    {Engine::Yandex, &Ui::TForm6::CheckBox2, &TForm6::GenRefsYandex},
+    {Engine::MailRu, &Ui::TForm6::CheckBox5, &TForm6::GenRefsMailRu},
+    {Engine::Rambler, &Ui::TForm6::CheckBox6, &TForm6::GenRefsRamblerRu},
+    {Engine::Yahoo, &Ui::TForm6::CheckBox7, &TForm6::GenRefsRuYahooCom},
+    {Engine::Bing, &Ui::TForm6::CheckBox10, &TForm6::GenRefsBing},
+    {Engine::Nigma, &Ui::TForm6::CheckBox11, &TForm6::GenRefsNigma},
+    {Engine::Aport, &Ui::TForm6::CheckBox12, &TForm6::GenRefsAport},
+}};
+
+static_assert(std::ranges::equal(EngineBoxes, Referer::AllEngines, {}, &EngineBox::engine),
+              "the check boxes follow the run order");
 
 bool within(const QPoint &pos, int left, int top, int right, int bottom)
 {
@@ -109,8 +121,8 @@ void TForm6::connectHandlers()
     on(ui->Button4, &TForm6::Button4Click);
     on(ui->Button5, &TForm6::Button5Click);
     on(ui->Button6, &TForm6::Button6Click);
-    for (Engine engine : Referer::AllEngines)
-        connect(engineBox(engine), &QCheckBox::stateChanged, this, guarded([this] { CheckBox(); }));
+    for (QCheckBox *box : engineBoxes())
+        connect(box, &QCheckBox::stateChanged, this, guarded([this] { CheckBox(); }));
     connect(ui->CheckBox8, &QCheckBox::stateChanged, this, guarded([this] { CheckBox8Click(); }));
     connect(ui->Memo1, &QPlainTextEdit::textChanged, this, guarded([this] { Memo1Change(); }));
     connect(Action1, &QAction::triggered, this, guarded([this] { Action1Execute(); }));
@@ -119,17 +131,15 @@ void TForm6::connectHandlers()
 
 QCheckBox *TForm6::engineBox(Engine engine) const
 {
-    switch (engine) {
-    case Engine::Google: return ui->CheckBox1;
-    case Engine::Yandex: return ui->CheckBox2;
-    case Engine::MailRu: return ui->CheckBox5;
-    case Engine::Rambler: return ui->CheckBox6;
-    case Engine::Yahoo: return ui->CheckBox7;
-    case Engine::Bing: return ui->CheckBox10;
-    case Engine::Nigma: return ui->CheckBox11;
-    case Engine::Aport: return ui->CheckBox12;
-    }
-    return nullptr;
+    const auto entry = std::ranges::find(EngineBoxes, engine, &EngineBox::engine);
+    return entry == EngineBoxes.end() ? nullptr : ui.get()->*entry->box;
+}
+
+std::array<QCheckBox *, Referer::AllEngines.size()> TForm6::engineBoxes() const
+{
+    std::array<QCheckBox *, Referer::AllEngines.size()> boxes{};
+    std::ranges::transform(EngineBoxes, boxes.begin(), [this](const EngineBox &entry) { return ui.get()->*entry.box; });
+    return boxes;
 }
 
 void TForm6::FormCreate()
@@ -169,9 +179,7 @@ void TForm6::Button1Click()
     DisableObjs();
     ui->Memo4->clear();
 
-    const bool anyEngine = std::any_of(Referer::AllEngines.begin(), Referer::AllEngines.end(),
-                                       [this](Engine engine) { return engineBox(engine)->isChecked(); });
-    if (!anyEngine) {
+    if (std::ranges::none_of(engineBoxes(), &QCheckBox::isChecked)) {
         Dialogs::showMessage(this, QStringLiteral("Выберите поисковик!"));
         EnableObjs();
         return;
@@ -182,10 +190,10 @@ void TForm6::Button1Click()
         EnableObjs();
         return;
     }
-    if (lines.size() > MaxRunLines) {
+    if (lines.size() > Referer::MaxRunLines) {
         Dialogs::showMessage(this, QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
                                        .arg(lines.size())
-                                       .arg(MaxRunLines));
+                                       .arg(Referer::MaxRunLines));
         EnableObjs();
         return;
     }
@@ -193,22 +201,20 @@ void TForm6::Button1Click()
     if (!QDir(folder).exists())
         QDir().mkdir(folder); // a failure shows when the first engine writes its file
 
-    const auto finish = [this] {
-        m_keywords.reset();
-        m_log = QString();
-        EnableObjs();
-    };
-    try {
-        m_keywords = std::make_unique<Referer::KeywordList>(std::move(lines));
-        GenRef();
-    } catch (const Error &e) {
-        finish();
-        throw Error(QStringLiteral("Генерация прервана. %1").arg(e.text()));
-    } catch (...) {
-        finish();
-        throw;
+    {
+        // The controls come back however the run ends, before its message shows.
+        const auto finish = qScopeGuard([this] {
+            m_keywords.reset();
+            m_log = QString();
+            EnableObjs();
+        });
+        try {
+            m_keywords = std::make_unique<Referer::KeywordList>(std::move(lines));
+            GenRef();
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("Генерация прервана. %1").arg(e.text()));
+        }
     }
-    finish();
     Dialogs::showMessage(this, QStringLiteral("Генерация прошла успешно!"));
     ui->Gauge1->setValue(100);
     ui->Gauge2->setValue(100);
@@ -217,12 +223,9 @@ void TForm6::Button1Click()
 
 void TForm6::GenRef()
 {
-    static constexpr std::array<void (TForm6::*)(), 8> generators = {
-        &TForm6::GenRefsGoogle, &TForm6::GenRefsYandex,     &TForm6::GenRefsMailRu, &TForm6::GenRefsRamblerRu,
-        &TForm6::GenRefsRuYahooCom, &TForm6::GenRefsBing, &TForm6::GenRefsNigma,  &TForm6::GenRefsAport};
-    for (size_t i = 0; i < generators.size(); ++i) {
-        if (engineBox(Referer::AllEngines[i])->isChecked())
-            (this->*generators[i])();
+    for (const EngineBox &entry : EngineBoxes) {
+        if ((ui.get()->*entry.box)->isChecked())
+            (this->*entry.generate)();
     }
 }
 
@@ -235,20 +238,14 @@ void TForm6::runEngine(Engine engine)
     options.folder = ui->Edit1->text();
 
     // The engine's log lines go to the run log in one piece, also when the engine fails.
-    const auto showLog = [this] {
+    const auto showLog = qScopeGuard([this] {
         if (m_log.endsWith(u'\n'))
             m_log.chop(1);
         if (!m_log.isEmpty())
             ui->Memo4->appendPlainText(m_log);
         m_log.resize(0);
-    };
-    try {
-        Referer::GenRefs(engine, *m_keywords, options, m_log);
-    } catch (...) {
-        showLog();
-        throw;
-    }
-    showLog();
+    });
+    Referer::GenRefs(engine, *m_keywords, options, m_log);
 }
 
 void TForm6::GenRefsGoogle() { runEngine(Engine::Google); }
@@ -267,8 +264,8 @@ void TForm6::DisableObjs()
                                                             ui->CheckBox13, ui->Label7, ui->SpinEdit2,
                                                             ui->Label8, ui->SpinEdit3})
         widget->setEnabled(false);
-    for (Engine engine : Referer::AllEngines)
-        engineBox(engine)->setEnabled(false);
+    for (QCheckBox *box : engineBoxes())
+        box->setEnabled(false);
     ui->Button1->setEnabled(true);
 }
 
@@ -279,8 +276,8 @@ void TForm6::EnableObjs()
                                                             ui->CheckBox13, ui->Label7, ui->SpinEdit2,
                                                             ui->Label8, ui->SpinEdit3})
         widget->setEnabled(true);
-    for (Engine engine : Referer::AllEngines)
-        engineBox(engine)->setEnabled(true);
+    for (QCheckBox *box : engineBoxes())
+        box->setEnabled(true);
     ui->Gauge1->setValue(0);
     ui->Gauge2->setValue(0);
     StatusPanels[2]->setText(QStringLiteral("0"));
@@ -320,18 +317,8 @@ void TForm6::Button4Click()
 {
     const QString fileName = Dialogs::port().openFileName(this, QStringLiteral("Выбор ключевых слов"), QString(),
                                                           QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
-    if (fileName.isEmpty())
-        return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть файл \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    if (file.size() > MaxKeywordFileSize)
-        throw Error(QStringLiteral("Файл \"%1\" слишком велик (%2 МБ): загружаются файлы не больше %3 МБ.")
-                        .arg(QDir::toNativeSeparators(fileName))
-                        .arg((file.size() + (1 << 20) - 1) >> 20)
-                        .arg(MaxKeywordFileSize >> 20));
-    setKeywordText(Referer::decodeKeywordFile(file.readAll()));
+    if (!fileName.isEmpty())
+        setKeywordText(Referer::readKeywordFile(fileName));
 }
 
 void TForm6::Memo1Change()
@@ -359,9 +346,10 @@ void TForm6::CheckBox()
     if (chbox8)
         return;
     chbox = true;
-    const auto checked = std::count_if(Referer::AllEngines.begin(), Referer::AllEngines.end(),
-                                       [this](Engine engine) { return engineBox(engine)->isChecked(); });
-    const Qt::CheckState state = checked == 8 ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+    const auto boxes = engineBoxes();
+    const auto checked = std::ranges::count_if(boxes, &QCheckBox::isChecked);
+    const Qt::CheckState state =
+        checked == std::ssize(boxes) ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
     ui->CheckBox8->setCheckState(state);
     // Grayed only by program: a click on the box goes between checked and unchecked.
     ui->CheckBox8->setTristate(state == Qt::PartiallyChecked);
@@ -376,8 +364,8 @@ void TForm6::CheckBox8Click()
         return;
     chbox8 = true;
     const bool all = ui->CheckBox8->checkState() == Qt::Checked;
-    for (Engine engine : Referer::AllEngines)
-        engineBox(engine)->setChecked(all);
+    for (QCheckBox *box : engineBoxes())
+        box->setChecked(all);
     chbox8 = false;
 }
 
@@ -393,29 +381,14 @@ void TForm6::Button2Click()
 void TForm6::Button6Click()
 {
     const QString folder = ui->Edit1->text();
-    const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::NoSort);
-    const auto files = std::count_if(entries.begin(), entries.end(), [](const QFileInfo &entry) { return !entry.isDir(); });
+    const Referer::FolderClearing clearing(folder);
 
     // Every file of the folder goes, not only generated ones: ask first.
-    const QString question = QStringLiteral("Удалить все файлы (%1) из папки \"%2\"?").arg(files).arg(folder);
+    const QString question =
+        QStringLiteral("Удалить все файлы (%1) из папки \"%2\"?").arg(clearing.fileCount()).arg(folder);
     if (Dialogs::port().question(this, windowTitle(), question) != QMessageBox::Yes)
         return;
-
-    QStringEncoder toSystem(QStringConverter::System);
-    QByteArray listing;
-    for (const QFileInfo &entry : entries)
-        listing += QByteArray(toSystem.encode(entry.fileName())) + "\r\n";
-    const QString listingPath = listingFile();
-    QSaveFile listingOut(listingPath);
-    if (!listingOut.open(QIODevice::WriteOnly) || listingOut.write(listing) != listing.size() || !listingOut.commit())
-        throw Error(QStringLiteral("Не удалось записать список файлов \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(listingPath), listingOut.errorString()));
-
-    for (const QFileInfo &entry : entries) {
-        if (!entry.isDir())
-            QFile::remove(dir.filePath(entry.fileName())); // a failure is not reported
-    }
+    clearing.clear(Referer::listingFile());
     StatusPanels[0]->setText(QStringLiteral("Папка \"%1\" очищенна.").arg(folder));
 }
 

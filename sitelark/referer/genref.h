@@ -27,9 +27,6 @@ class TForm6 : public FormBase
 public:
     // From this many keyword lines on, "Убрать указанные страницы" shows only under the pointer.
     static constexpr int Button5LineLimit = 20;
-    // Bounds that keep a run's log (eight lines a keyword) within memory and seconds.
-    static constexpr qint64 MaxKeywordFileSize = 16 << 20;
-    static constexpr qsizetype MaxRunLines = 200000;
 
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;
@@ -46,6 +43,7 @@ public:
     void GenRef();
     void DisableObjs();
     void EnableObjs();
+    // The generators: each runs its engine on the window's inputs.
     void GenRefsGoogle();
     void GenRefsYandex();
     void GenRefsMailRu();
@@ -90,6 +88,7 @@ private:
 
     void connectHandlers();
     void runEngine(Referer::Engine engine);
+    std::array<QCheckBox *, Referer::AllEngines.size()> engineBoxes() const; // in run order
     void setKeywordText(const QString &text);
 
     bool chbox = false;

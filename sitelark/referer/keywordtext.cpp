@@ -1,5 +1,9 @@
 #include "referer/keywordtext.h"
 
+#include "base/error.h"
+
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
@@ -24,6 +28,20 @@ QString decodeKeywordFile(const QByteArray &bytes)
     }
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
+}
+
+QString readKeywordFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Не удалось открыть файл \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    if (file.size() > MaxKeywordFileSize)
+        throw Error(QStringLiteral("Файл \"%1\" слишком велик (%2 МБ): загружаются файлы не больше %3 МБ.")
+                        .arg(QDir::toNativeSeparators(fileName))
+                        .arg((file.size() + (1 << 20) - 1) >> 20)
+                        .arg(MaxKeywordFileSize >> 20));
+    return decodeKeywordFile(file.readAll());
 }
 
 QStringView withoutPage(QStringView line)

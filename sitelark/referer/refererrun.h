@@ -13,6 +13,10 @@ namespace Referer {
 // Addresses longer than this are dropped by the length filter.
 constexpr qsizetype MaxAddressLength = 250;
 
+// The most keyword lines of one run: the run log takes eight lines a keyword, and more would not
+// fit in memory and seconds.
+inline constexpr qsizetype MaxRunLines = 200000;
+
 // The keyword lines of a run, split and encoded once for all its engines.
 class KeywordList
 {

@@ -1,9 +1,13 @@
 #include "base/clock.h"
 #include "base/inifile.h"
 #include "base/programfolder.h"
+#include "referer/folderclearing.h"
 #include "referer/genref.h"
+#include "referer/keywordtext.h"
 #include "referer/refererrun.h"
 #include "scripteddialogs.h"
+#include "testfiles.h"
+#include "testwidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +16,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,11 +35,11 @@ const char *const EngineBoxes[] = {"CheckBox1", "CheckBox2", "CheckBox5", "Check
 template <class T>
 T *child(QWidget &form, const char *name)
 {
-    T *widget = form.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
+    return TestWidgets::child<T>(&form, name);
 }
+
+using TestFiles::bytes;
+using TestWidgets::moveOver;
 
 QPlainTextEdit *memo1(QWidget &form) { return child<QPlainTextEdit>(form, "Memo1"); }
 QPushButton *button(QWidget &form, const char *name) { return child<QPushButton>(form, name); }
@@ -44,25 +47,6 @@ QCheckBox *box(QWidget &form, const char *name) { return child<QCheckBox>(form, 
 QString status(QWidget &form, int panel)
 {
     return child<QLabel>(form, QStringLiteral("StatusBar1Panel%1").arg(panel).toLatin1().constData())->text();
-}
-
-void moveOver(QWidget *widget, QPoint pos)
-{
-    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QStringList pages(const QString &text)
@@ -115,6 +99,7 @@ void TestGenRef::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     ProgramFolder::setSettingsFile(m_dir.filePath("Settings.ini"));
+    Referer::setListingFile(m_dir.filePath("f.txt"));
 }
 
 void TestGenRef::init()
@@ -142,6 +127,8 @@ void TestGenRef::controls()
         QCOMPARE(box(form, EngineBoxes[i])->text(), captions[i]);
         QVERIFY(!box(form, EngineBoxes[i])->isChecked());
     }
+    for (Referer::Engine engine : Referer::AllEngines)
+        QCOMPARE(form.engineBox(engine)->text(), Referer::checkBoxCaption(engine));
     const auto items = [&](const char *name) {
         QComboBox *combo = child<QComboBox>(form, name);
         QStringList list;
@@ -228,10 +215,10 @@ void TestGenRef::runEndToEnd()
     const QDir out(m_output);
     QCOMPARE(out.entryList(QDir::Files | QDir::Hidden, QDir::Name),
              QStringList({"bing.com" + stamp + ".txt", "google.com.ua" + stamp + ".txt"}));
-    QCOMPARE(fileBytes(out.filePath("bing.com" + stamp + ".txt")),
+    QCOMPARE(bytes(out.filePath("bing.com" + stamp + ".txt")),
              QByteArray("www.bing.com/search?q=seo+tools&go=&filt=all&first=21&FORM=PORE\r\n"
                         "www.bing.com/search?q=%D0%BE%D0%BA%D0%BD%D0%B0&go=&form=QBLH&filt=all\r\n"));
-    QVERIFY(fileBytes(out.filePath("google.com.ua" + stamp + ".txt"))
+    QVERIFY(bytes(out.filePath("google.com.ua" + stamp + ".txt"))
                 .startsWith("www.google.com.ua/search?hl=ru&cp=10&gs_id=11&xhr=t&q=seo+tools&pf=p&"));
 
     const QStringList log = child<QPlainTextEdit>(form, "Memo4")->toPlainText().split('\n');
@@ -253,7 +240,7 @@ void TestGenRef::runRefused_data()
     QTest::newRow("no engine") << false << "seo" << QString::fromUtf8("Выберите поисковик!");
     QTest::newRow("no keywords") << true << "" << QString::fromUtf8("Укажите ключевые слова!");
     QTest::newRow("empty first line") << true << "\nseo" << QString::fromUtf8("Укажите ключевые слова!");
-    QTest::newRow("too many lines") << true << QString("k\n").repeated(TForm6::MaxRunLines + 1)
+    QTest::newRow("too many lines") << true << QString("k\n").repeated(Referer::MaxRunLines + 1)
                                     << QString::fromUtf8("Слишком много ключевых слов: 200001. За один запуск генерируется не более 200000 строк.");
 }
 
@@ -314,7 +301,7 @@ void TestGenRef::runStoppedKeepsEarlierFiles()
 
 void TestGenRef::runIntoUnusableFolder()
 {
-    writeFile(m_dir.filePath("regular"), "x");
+    QVERIFY(TestFiles::write(m_dir.filePath("regular"), "x"));
     for (const QString &folder : {m_dir.filePath("regular/below"), QStringLiteral("/proc/sys/sitelark")}) {
         TForm6 form;
         child<QLineEdit>(form, "Edit1")->setText(folder);
@@ -468,7 +455,7 @@ void TestGenRef::loadKeywords()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     const QString path = m_dir.filePath("keywords.txt");
-    writeFile(path, bytes);
+    QVERIFY(TestFiles::write(path, bytes));
     TForm6 form;
     memo1(form)->setPlainText("old");
     m_dialogs->fileNames << path;
@@ -490,7 +477,7 @@ void TestGenRef::loadTooLargeFile()
 {
     const QString path = m_dir.filePath("huge.txt");
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(TForm6::MaxKeywordFileSize + 1));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(Referer::MaxKeywordFileSize + 1));
     file.close();
     TForm6 form;
     memo1(form)->setPlainText("old");
@@ -518,8 +505,8 @@ void TestGenRef::chooseFolder()
 void TestGenRef::clearFolder()
 {
     QVERIFY(QDir().mkpath(m_output + "/sub"));
-    writeFile(m_output + "/a.txt", "a");
-    writeFile(m_output + "/.hidden", "h");
+    QVERIFY(TestFiles::write(m_output + "/a.txt", "a"));
+    QVERIFY(TestFiles::write(m_output + "/.hidden", "h"));
     TForm6 form;
     child<QLineEdit>(form, "Edit1")->setText(m_output);
 
@@ -531,14 +518,14 @@ void TestGenRef::clearFolder()
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden).size(), 2);
     QCOMPARE(status(form, 1), QString::fromUtf8("Ждем-с..."));
 
-    const QString listing = ProgramFolder::file("f.txt");
+    const QString listing = Referer::listingFile();
     QFile::remove(listing);
     m_dialogs->answers << QMessageBox::Yes;
     button(form, "Button6")->click();
     QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(QFileInfo(m_output + "/sub").isDir());
     QCOMPARE(status(form, 1), QString::fromUtf8("Папка \"%1\" очищенна.").arg(m_output));
-    QStringList names = QString::fromUtf8(fileBytes(listing)).split("\r\n");
+    QStringList names = QString::fromUtf8(bytes(listing)).split("\r\n");
     QCOMPARE(names.takeLast(), QString());
     names.sort();
     QCOMPARE(names, QStringList({".", "..", ".hidden", "a.txt", "sub"}));

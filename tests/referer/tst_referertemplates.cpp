@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "base/error.h"
 #include "referer/refererrun.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +38,6 @@ QString withTracking(QString text)
     return text.replace(QStringLiteral("=A;"), QStringLiteral("=%1;").arg(QLatin1String(YahooTrackingA)))
         .replace(QStringLiteral("=B?"), QStringLiteral("=%1?").arg(QLatin1String(YahooTrackingB)))
         .replace(QStringLiteral("k=C"), QStringLiteral("k=%1").arg(QLatin1String(NigmaTrackingC)));
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -225,7 +220,7 @@ void TestRefererTemplates::runWritesFileAndLog()
     const QString path = GenRefs(Engine::Aport, keywords, options, log);
 
     QCOMPARE(path, dir.path() + QDir::separator() + "aport.ru[14-05-33_14.12.2012].txt");
-    QCOMPARE(fileBytes(path), QByteArray("aport.ru/search/?r=seo+tools&That=std&p=2\r\n"
+    QCOMPARE(TestFiles::bytes(path), QByteArray("aport.ru/search/?r=seo+tools&That=std&p=2\r\n"
                                          "aport.ru/search/?r=&That=std\r\n"
                                          "aport.ru/search/?r=%D0%BE%D0%BA%D0%BD%D0%B0&That=std\r\n"));
     QCOMPARE(log, QString::fromUtf8("before\n"
@@ -236,7 +231,7 @@ void TestRefererTemplates::runWritesFileAndLog()
     // The same stamp again replaces the file; an empty list gives an empty file.
     QString ignored;
     QCOMPARE(GenRefs(Engine::Aport, KeywordList({}), options, ignored), path);
-    QCOMPARE(fileBytes(path), QByteArray());
+    QCOMPARE(TestFiles::bytes(path), QByteArray());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -246,7 +241,7 @@ void TestRefererTemplates::ramblerPairingInFile()
     RunOptions options;
     options.folder = dir.path();
     QString log;
-    const QByteArrayList lines = fileBytes(GenRefs(Engine::Rambler, KeywordList({"k;5", "k", "k;1"}), options, log))
+    const QByteArrayList lines = TestFiles::bytes(GenRefs(Engine::Rambler, KeywordList({"k;5", "k", "k;1"}), options, log))
                                      .split('\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[0].endsWith("&query=k&page=5&start=41\r"));
@@ -275,7 +270,7 @@ void TestRefererTemplates::lengthFilterBoundary()
     options.lengthFilter = true;
     options.withoutHttp = withoutHttp;
     QString log;
-    const QByteArray bytes = fileBytes(GenRefs(Engine::Google, KeywordList({tooLong, fits, tooLong}), options, log));
+    const QByteArray bytes = TestFiles::bytes(GenRefs(Engine::Google, KeywordList({tooLong, fits, tooLong}), options, log));
     QByteArray expected = address(Engine::Google, fits).toLatin1() + "\r\n";
     if (withoutHttp)
         expected.remove(0, 7);
@@ -283,7 +278,7 @@ void TestRefererTemplates::lengthFilterBoundary()
     QCOMPARE(log.count('\n'), 3);
 
     // Every address dropped: the file is still written, empty.
-    QCOMPARE(fileBytes(GenRefs(Engine::Google, KeywordList({tooLong}), options, log)), QByteArray());
+    QCOMPARE(TestFiles::bytes(GenRefs(Engine::Google, KeywordList({tooLong}), options, log)), QByteArray());
 }
 
 void TestRefererTemplates::fileStamps_data()

@@ -1,0 +1,221 @@
+#include "base/error.h"
+#include "base/programfolder.h"
+#include "referer/folderclearing.h"
+#include "referer/keywordtext.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Referer;
+
+namespace {
+
+// Every file below the folder, as sorted relative paths.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestRefererFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readKeywordFile_data();
+    void readKeywordFile();
+    void readKeywordFileRefused_data();
+    void readKeywordFileRefused();
+    void clearFolder_data();
+    void clearFolder();
+    void unwritableListingDeletesNothing_data();
+    void unwritableListingDeletesNothing();
+    void listingFileLocation();
+};
+
+void TestRefererFiles::readKeywordFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    const QString cyrillic = QString::fromUtf8("окна;2\r\nseo");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    // The line ends stay as written: the keyword list takes CR LF as one line end.
+    QTest::newRow("UTF-16 LE with mark") << QByteArray(utf16.encode(cyrillic)) << cyrillic;
+    QTest::newRow("8-bit") << QByteArray(QStringEncoder(QStringConverter::System).encode(cyrillic)) << cyrillic;
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("exactly the limit") << QByteArray(MaxKeywordFileSize, 'k') << QString(MaxKeywordFileSize, u'k');
+}
+
+void TestRefererFiles::readKeywordFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keywords.txt");
+    QVERIFY(TestFiles::write(path, bytes));
+    const QString text = Referer::readKeywordFile(path);
+    QCOMPARE(text.size(), expected.size());
+    QCOMPARE(text, expected);
+}
+
+void TestRefererFiles::readKeywordFileRefused_data()
+{
+    // size: the file is made this large (-1: not made; 0: a folder in its place).
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("withReason"); // the system's reason follows the message
+    const QString cannotOpen = QString::fromUtf8("Не удалось открыть файл \"%1\": ");
+    QTest::newRow("missing") << qint64(-1) << cannotOpen << true;
+    QTest::newRow("a folder") << qint64(0) << cannotOpen << true;
+    QTest::newRow("one byte over the limit")
+        << MaxKeywordFileSize + 1
+        << QString::fromUtf8("Файл \"%1\" слишком велик (17 МБ): загружаются файлы не больше 16 МБ.") << false;
+    QTest::newRow("whole megabytes rounded up")
+        << qint64(40 << 20) + 1
+        << QString::fromUtf8("Файл \"%1\" слишком велик (41 МБ): загружаются файлы не больше 16 МБ.") << false;
+}
+
+void TestRefererFiles::readKeywordFileRefused()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, message);
+    QFETCH(bool, withReason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keywords.txt");
+    if (size == 0)
+        QVERIFY(QDir().mkdir(path));
+    else if (size > 0)
+        QVERIFY(TestFiles::write(path, {}, size)); // sparse: no disk space taken
+    const QString expected = message.arg(QDir::toNativeSeparators(path));
+    try {
+        Referer::readKeywordFile(path);
+        QFAIL("the file was read");
+    } catch (const Error &e) {
+        if (withReason)
+            QVERIFY2(e.text().startsWith(expected) && e.text().size() > expected.size(), qPrintable(e.text()));
+        else
+            QCOMPARE(e.text(), expected);
+    }
+}
+
+void TestRefererFiles::clearFolder_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("files, hidden file, subfolder")
+        << true << QStringList({"sub"}) << QStringList({"a.txt", ".hidden", QString::fromUtf8("окна.txt"), "sub/inner.txt"})
+        << qsizetype(3) << QStringList({".", "..", ".hidden", "a.txt", "sub", QString::fromUtf8("окна.txt")})
+        << QStringList({"sub/inner.txt"});
+    QTest::newRow("only subfolders") << true << QStringList({"x", "y"}) << QStringList() << qsizetype(0)
+                                     << QStringList({".", "..", "x", "y"}) << QStringList();
+    QTest::newRow("empty folder") << true << QStringList() << QStringList() << qsizetype(0)
+                                  << QStringList({".", ".."}) << QStringList();
+    QTest::newRow("missing folder") << false << QStringList() << QStringList() << qsizetype(0) << QStringList()
+                                    << QStringList();
+}
+
+void TestRefererFiles::clearFolder()
+{
+    QFETCH(bool, exists);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(qsizetype, count);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, kept);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("out");
+    if (exists)
+        QVERIFY(QDir().mkdir(folder));
+    for (const QString &name : folders)
+        QVERIFY(QDir(folder).mkdir(name));
+    for (const QString &name : files)
+        QVERIFY(TestFiles::write(folder + u'/' + name, "x"));
+
+    const FolderClearing clearing(folder);
+    QCOMPARE(clearing.fileCount(), count);
+    // A file that comes after the count is neither listed nor deleted.
+    if (exists) {
+        QVERIFY(TestFiles::write(folder + "/late.txt", "x"));
+        kept << "late.txt";
+        kept.sort();
+    }
+    const QString listing = dir.filePath("f.txt");
+    clearing.clear(listing);
+
+    const QByteArray bytes = TestFiles::bytes(listing);
+    QVERIFY2(bytes.isEmpty() || bytes.endsWith("\r\n"), bytes.constData());
+    const QString text = QStringDecoder(QStringConverter::System).decode(bytes);
+    QStringList names = text.split(QStringLiteral("\r\n"));
+    QCOMPARE(names.takeLast(), QString());
+    names.sort();
+    QCOMPARE(names, listed);
+    QCOMPARE(filesBelow(folder), kept);
+    for (const QString &name : folders)
+        QVERIFY(QFileInfo(folder + u'/' + name).isDir());
+}
+
+void TestRefererFiles::unwritableListingDeletesNothing_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::newRow("folder missing") << "nowhere/f.txt";
+    QTest::newRow("below a plain file") << "plain/f.txt";
+    QTest::newRow("a folder in its place") << "taken";
+}
+
+void TestRefererFiles::unwritableListingDeletesNothing()
+{
+    QFETCH(QString, listing);
+    QTemporaryDir dir;
+    QVERIFY(TestFiles::write(dir.filePath("plain"), "p"));
+    QVERIFY(QDir().mkdir(dir.filePath("taken")));
+    const QString folder = dir.filePath("out");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(TestFiles::write(folder + "/a.txt", "a"));
+    QVERIFY(TestFiles::write(folder + "/b.txt", "b"));
+
+    const FolderClearing clearing(folder);
+    const QString path = dir.filePath(listing);
+    try {
+        clearing.clear(path);
+        QFAIL("the listing was written");
+    } catch (const Error &e) {
+        const QString expected = QString::fromUtf8("Не удалось записать список файлов \"%1\": ").arg(QDir::toNativeSeparators(path));
+        QVERIFY2(e.text().startsWith(expected) && e.text().size() > expected.size(), qPrintable(e.text()));
+    }
+    QCOMPARE(filesBelow(folder), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(TestFiles::bytes(dir.filePath("plain")), QByteArray("p"));
+    QVERIFY(QFileInfo(dir.filePath("taken")).isDir());
+}
+
+void TestRefererFiles::listingFileLocation()
+{
+#ifndef _WIN32
+    QCOMPARE(listingFile(), ProgramFolder::file("f.txt"));
+#endif
+    setListingFile("/elsewhere/f.txt");
+    QCOMPARE(listingFile(), "/elsewhere/f.txt");
+    setListingFile({});
+#ifndef _WIN32
+    QCOMPARE(listingFile(), ProgramFolder::file("f.txt"));
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestRefererFiles)
+#include "tst_refererfiles.moc"
