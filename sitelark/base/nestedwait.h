@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QString>
 #include <QTimer>
@@ -60,6 +61,11 @@ public:
         const auto timeout = QObject::connect(&m_timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         if (m_timeout >= 0)
             m_timer.start(m_timeout);
+        // Qt's GLib dispatcher looks at posted events only when something new is posted: a wait
+        // that starts while one posted event is delivered would sleep on those queued behind it,
+        // among them the work that would end the wait.
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
         loop.exec(m_flags);
         m_timer.stop();
         QObject::disconnect(timeout);

@@ -1,16 +1,16 @@
 #include "browser/webenginebrowser.h"
 
-#include "base/error.h"
+#include "browser/browserlog.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <memory>
+#include <QWebEngineSettings>
 #include <utility>
 
 namespace {
@@ -39,36 +39,57 @@ WebEngineBrowser::WebEngineBrowser(QObject *parent) : Browser(parent) {}
 
 WebEngineBrowser::~WebEngineBrowser()
 {
-    delete m_page;
+    if (m_page)
+        m_page->disconnect(this);
 }
 
 QWebEnginePage *WebEngineBrowser::page()
 {
     if (!m_page) {
-        m_page = new QWebEnginePage;
+        m_page = std::make_unique<QWebEnginePage>();
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_scriptsEnabled);
         // The engine reports only top-level documents here; frames complete inside them.
-        connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
-        // Reported from a timer of the event loop, neither from inside the engine's own call nor
-        // from a posted event: the engine schedules its work through posted events, which a
-        // handler waiting inside another posted event's delivery would never see.
-        connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
-            QTimer::singleShot(1, this, [this] {
-                m_loading = false;
-                emit documentComplete(true, locationUrl());
-            });
-        });
+        connect(m_page.get(), &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::loadingChanged);
     }
-    return m_page;
+    return m_page.get();
 }
 
-void WebEngineBrowser::navigate(const QString &address)
+void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_loading = true;
+        return;
+    }
+    // A stopped load reports late, possibly after the next navigation has begun: it belongs to
+    // the navigation that was stopped, whatever comes after.
+    const quint64 navigation =
+        info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ? m_stoppedNavigation : m_navigation;
+    const QString url = locationUrl();
+    // Reported from our own posted event, outside the engine's call, so that handlers may
+    // navigate and wait freely; a navigation begun before then makes this completion stale.
+    QMetaObject::invokeMethod(
+        this,
+        [this, navigation, url] {
+            if (navigation != m_navigation) {
+                qCDebug(lcBrowser) << "completion of a replaced navigation dropped:" << url;
+                return;
+            }
+            m_loading = false;
+            reportComplete(true, url);
+        },
+        Qt::QueuedConnection);
+}
+
+void WebEngineBrowser::startNavigation(const QString &address)
+{
+    ++m_navigation;
     m_loading = true;
     page()->load(QUrl::fromUserInput(address));
 }
 
-void WebEngineBrowser::stop()
+void WebEngineBrowser::stopLoading()
 {
+    m_stoppedNavigation = m_navigation;
     if (m_page)
         m_page->triggerAction(QWebEnginePage::Stop);
 }
@@ -78,20 +99,35 @@ QString WebEngineBrowser::locationUrl() const
     return m_page ? m_page->url().toString(QUrl::FullyEncoded) : QString();
 }
 
-int WebEngineBrowser::readyState()
+void WebEngineBrowser::setScriptsEnabled(bool enabled)
 {
-    const QString state = evaluate(QStringLiteral("return document.readyState;")).toString();
-    int result = state == u"complete" ? Complete : state == u"interactive" ? Interactive : Loading;
-    // Until the engine reports the load finished, the old document may still say "complete".
-    if (m_loading && result == Complete)
-        result = Interactive;
-    return result;
+    qCDebug(lcBrowser) << "page scripts" << (enabled ? "on" : "off");
+    m_scriptsEnabled = enabled;
+    // The page's own settings: other pages of the profile keep theirs.
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void WebEngineBrowser::readyStateAsync(Answer<int> answer)
+{
+    evaluateAsync("readyState", QStringLiteral("return document.readyState;"),
+                  [this, answer](const QJsonValue &value, const QString &error) {
+                      if (!error.isEmpty())
+                          return answer(Uninitialized, error);
+                      const QString state = value.toString();
+                      int result = state == u"complete" ? Complete : state == u"interactive" ? Interactive : Loading;
+                      // Until the engine reports the load finished, the old document may still say "complete".
+                      if (m_loading && result == Complete)
+                          result = Interactive;
+                      answer(result, QString());
+                  });
 }
 
 void WebEngineBrowser::readLinks(LinksHandler handler)
 {
-    // One round trip: addresses and rel values of every link, flattened into one array.
-    evaluateAsync(QStringLiteral(R"(
+    // One round trip: addresses and rel values of every link, flattened into one array. The
+    // href property is the address resolved against the document's base.
+    evaluateAsync("links", QStringLiteral(R"(
         var type = document.contentType;
         if (type !== 'text/html' && type !== 'application/xhtml+xml')
             return {notHtml: type};
@@ -105,9 +141,13 @@ void WebEngineBrowser::readLinks(LinksHandler handler)
                   [this, handler](const QJsonValue &value, const QString &error) {
                       if (!error.isEmpty())
                           return handler({}, error);
-                      if (value.isObject())
-                          return handler({}, QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
-                                                 .arg(value[QLatin1String("notHtml")].toString(), locationUrl()));
+                      if (value.isObject()) {
+                          const QString notHtml =
+                              QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
+                                  .arg(value[QLatin1String("notHtml")].toString(), locationUrl());
+                          qCDebug(lcBrowser) << "links failed:" << notHtml;
+                          return handler({}, notHtml);
+                      }
                       const QJsonArray flat = value.toArray();
                       QList<LinkRecord> records;
                       records.reserve(flat.size() / 2);
@@ -117,22 +157,23 @@ void WebEngineBrowser::readLinks(LinksHandler handler)
                   });
 }
 
-QList<Browser::InputElement> WebEngineBrowser::elementsByTagName(const QString &tag)
+void WebEngineBrowser::elementsByTagNameAsync(const QString &tag, Answer<QList<InputElement>> answer)
 {
-    const QJsonArray array = evaluate(QStringLiteral(R"(
+    evaluateAsync("elementsByTagName", QStringLiteral(R"(
         return Array.prototype.map.call(document.getElementsByTagName(%1),
             function (e) { return [e.id || '', e.value === undefined ? '' : String(e.value)]; });)")
-                                          .arg(jsString(tag)))
-                                 .toArray();
-    QList<InputElement> elements;
-    for (const QJsonValue &e : array)
-        elements.append({e[0].toString(), e[1].toString()});
-    return elements;
+                                           .arg(jsString(tag)),
+                  [answer](const QJsonValue &value, const QString &error) {
+                      QList<InputElement> elements;
+                      for (const QJsonValue &e : value.toArray())
+                          elements.append({e[0].toString(), e[1].toString()});
+                      answer(elements, error);
+                  });
 }
 
-void WebEngineBrowser::setElementValue(const QString &tag, int index, const QString &value)
+void WebEngineBrowser::setElementValueAsync(const QString &tag, int index, const QString &value, DoneHandler done)
 {
-    evaluate(QStringLiteral(R"(
+    evaluateAsync("setElementValue", QStringLiteral(R"(
         var e = document.getElementsByTagName(%1)[%2];
         if (!e) throw new Error('Нет элемента ' + %1 + ' с номером %2.');
         e.focus();
@@ -140,54 +181,59 @@ void WebEngineBrowser::setElementValue(const QString &tag, int index, const QStr
         e.dispatchEvent(new Event('input', {bubbles: true}));
         e.dispatchEvent(new Event('change', {bubbles: true}));
         return true;)")
-                 .arg(jsString(tag))
-                 .arg(index)
-                 .arg(jsString(value)));
+                                         .arg(jsString(tag))
+                                         .arg(index)
+                                         .arg(jsString(value)),
+                  [done](const QJsonValue &, const QString &error) { done(error); });
 }
 
-QList<Browser::FormElement> WebEngineBrowser::firstFormElements()
+void WebEngineBrowser::firstFormElementsAsync(Answer<QList<FormElement>> answer)
 {
-    const QJsonArray array = evaluate(QStringLiteral(R"(
+    evaluateAsync("firstFormElements", QStringLiteral(R"(
         var form = document.forms[0];
         if (!form) throw new Error('На странице нет формы.');
         return Array.prototype.map.call(form.elements, function (e) {
             return [e.tagName, e.type || '', e.value === undefined ? '' : String(e.value)];
-        });)"))
-                                 .toArray();
-    QList<FormElement> elements;
-    for (const QJsonValue &e : array)
-        elements.append({e[0].toString(), e[1].toString(), e[2].toString()});
-    return elements;
+        });)"),
+                  [answer](const QJsonValue &value, const QString &error) {
+                      QList<FormElement> elements;
+                      for (const QJsonValue &e : value.toArray())
+                          elements.append({e[0].toString(), e[1].toString(), e[2].toString()});
+                      answer(elements, error);
+                  });
 }
 
-void WebEngineBrowser::clickFirstFormElement(int index)
+void WebEngineBrowser::clickFirstFormElementAsync(int index, DoneHandler done)
 {
-    evaluate(QStringLiteral(R"(
+    evaluateAsync("clickFirstFormElement", QStringLiteral(R"(
         var form = document.forms[0];
         if (!form) throw new Error('На странице нет формы.');
         var e = form.elements[%1];
         if (!e) throw new Error('В форме нет элемента с номером %1.');
         e.click();
         return true;)")
-                 .arg(index));
+                                               .arg(index),
+                  [done](const QJsonValue &, const QString &error) { done(error); });
 }
 
-void WebEngineBrowser::evaluateAsync(const QString &functionBody, Answer answer)
+void WebEngineBrowser::evaluateAsync(const char *operation, const QString &functionBody, Answer<QJsonValue> answer)
 {
     // Exactly one answer: the script's or the time-out's, whichever comes first.
     struct Pending
     {
-        Answer answer;
+        Answer<QJsonValue> answer;
         QTimer timer;
     };
     const auto pending = std::make_shared<Pending>();
     pending->answer = std::move(answer);
-    const auto finish = [pending](const QJsonValue &value, const QString &error) {
+    const auto finish = [pending, operation](const QJsonValue &value, const QString &error) {
         if (!pending->answer)
             return;
         pending->timer.stop();
         pending->timer.disconnect(); // the time-out's connection holds this state
-        const Answer answer = std::exchange(pending->answer, {});
+        if (!error.isEmpty())
+            qCDebug(lcBrowser) << operation << "failed:" << error;
+        const Answer<QJsonValue> answer = std::exchange(pending->answer, {});
         answer(value, error);
     };
     const int timeout = m_scriptTimeout;
@@ -196,20 +242,23 @@ void WebEngineBrowser::evaluateAsync(const QString &functionBody, Answer answer)
         finish({}, QStringLiteral("Браузер не ответил за %1 с.").arg(QString::number(timeout / 1000.0)));
     });
     pending->timer.start(timeout);
-    page()->runJavaScript(wrapped(functionBody), QWebEngineScript::ApplicationWorld, [finish](const QVariant &result) {
-        // A document that is replaced or cannot run scripts (an error page) answers nothing.
-        if (result.typeId() != QMetaType::QString)
-            return finish({}, noDocumentText());
-        const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
-        if (answer.contains(QLatin1String("e")))
-            return finish({}, answer[QLatin1String("e")].toString());
-        if (!answer.contains(QLatin1String("v")))
-            return finish({}, noDocumentText());
-        finish(answer[QLatin1String("v")], QString());
-    });
-}
-
-QJsonValue WebEngineBrowser::evaluate(const QString &functionBody)
-{
-    return waitForAnswer<QJsonValue>([this, &functionBody](Answer answer) { evaluateAsync(functionBody, std::move(answer)); });
+    const auto scriptAnswered = [this, finish](const QVariant &result) {
+        // Answered from our own posted event: inside this call the engine runs no other work, so
+        // a handler that waited there for another operation would wait until its time-out.
+        QMetaObject::invokeMethod(
+            this,
+            [finish, result] {
+                // A document that is replaced or cannot run scripts (an error page) answers nothing.
+                if (result.typeId() != QMetaType::QString)
+                    return finish({}, noDocumentText());
+                const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+                if (answer.contains(QLatin1String("e")))
+                    return finish({}, answer[QLatin1String("e")].toString());
+                if (!answer.contains(QLatin1String("v")))
+                    return finish({}, noDocumentText());
+                finish(answer[QLatin1String("v")], QString());
+            },
+            Qt::QueuedConnection);
+    };
+    page()->runJavaScript(wrapped(functionBody), QWebEngineScript::ApplicationWorld, scriptAnswered);
 }

@@ -3,13 +3,14 @@
 #include "browser/browser.h"
 
 #include <QJsonValue>
+#include <memory>
 
+class QWebEngineLoadingInfo;
 class QWebEnginePage;
 
 // The browser over a Qt WebEngine page that is never shown. The page is created on first use, so
 // that start-up does not pay for the engine. Document operations run as scripts in the
-// application's own script world (they work while page scripts are off) and wait for their
-// answer in a nested event loop.
+// application's own script world, so they work while page scripts are off.
 class WebEngineBrowser : public Browser
 {
     Q_OBJECT
@@ -21,29 +22,33 @@ public:
     // The page, created when first asked for.
     QWebEnginePage *page();
     bool hasPage() const { return m_page != nullptr; }
-    // How long a document operation may wait for the engine.
+    // How long a document operation may wait for the engine before it answers with an error.
     void setScriptTimeout(int milliseconds) { m_scriptTimeout = milliseconds; }
 
-    void navigate(const QString &address) override;
-    void stop() override;
     QString locationUrl() const override;
-    int readyState() override;
+    void setScriptsEnabled(bool enabled) override;
+    bool scriptsEnabled() const override { return m_scriptsEnabled; }
+    void readyStateAsync(Answer<int> answer) override;
     void readLinks(LinksHandler handler) override;
-    QList<InputElement> elementsByTagName(const QString &tag) override;
-    void setElementValue(const QString &tag, int index, const QString &value) override;
-    QList<FormElement> firstFormElements() override;
-    void clickFirstFormElement(int index) override;
+    void elementsByTagNameAsync(const QString &tag, Answer<QList<InputElement>> answer) override;
+    void setElementValueAsync(const QString &tag, int index, const QString &value, DoneHandler done) override;
+    void firstFormElementsAsync(Answer<QList<FormElement>> answer) override;
+    void clickFirstFormElementAsync(int index, DoneHandler done) override;
+
+protected:
+    void startNavigation(const QString &address) override;
+    void stopLoading() override;
 
 private:
-    using Answer = std::function<void(const QJsonValue &value, const QString &error)>;
+    void loadingChanged(const QWebEngineLoadingInfo &info);
     // Runs the body of a script function in the page and hands its return value, or an error
-    // text (the script's error, no answer in time), to the handler once, from the event loop.
-    void evaluateAsync(const QString &functionBody, Answer answer);
-    // Runs the body of a script function in the page and returns what it returned; throws Error
-    // with the script's error, or when the engine does not answer in time.
-    QJsonValue evaluate(const QString &functionBody);
+    // text (the script's error, no answer in time), to the handler once, from a posted event.
+    void evaluateAsync(const char *operation, const QString &functionBody, Answer<QJsonValue> answer);
 
-    QWebEnginePage *m_page = nullptr;
+    std::unique_ptr<QWebEnginePage> m_page;
+    quint64 m_navigation = 0;        // counts navigate() calls
+    quint64 m_stoppedNavigation = 0; // the navigation that the last stop ended
     bool m_loading = false;
+    bool m_scriptsEnabled = true;
     int m_scriptTimeout = 30000;
 };

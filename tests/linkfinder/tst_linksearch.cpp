@@ -1,6 +1,7 @@
 // The search flow over a fake browser: which completions harvest, and how failures end.
 #include "widgets/linklistview.h"
 #include "linkfinder/linksearch.h"
+#include "fakebrowser.h"
 #include "scripteddialogs.h"
 
 #include <QLineEdit>
@@ -8,30 +9,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-// Serves the links and the failures the test sets; completions are raised by the test.
-class FakeBrowser : public Browser
-{
-public:
-    QStringList navigated;
-    QList<LinkRecord> records;
-    QString failure;
-    int stops = 0;
-
-    void navigate(const QString &address) override { navigated << address; }
-    void stop() override { ++stops; }
-    QString locationUrl() const override { return navigated.value(navigated.size() - 1); }
-    int readyState() override { return Complete; }
-    void readLinks(LinksHandler handler) override { handler(failure.isEmpty() ? records : QList<LinkRecord>(), failure); }
-    QList<InputElement> elementsByTagName(const QString &) override { return {}; }
-    void setElementValue(const QString &, int, const QString &) override {}
-    QList<FormElement> firstFormElements() override { return {}; }
-    void clickFirstFormElement(int) override {}
-};
-
-} // namespace
 
 class TestLinkSearch : public QObject
 {
@@ -78,27 +55,28 @@ private slots:
         QCOMPARE(list.count(), 0);
 
         fake->records = {{"http://site.test/b", ""}};
-        emit fake->documentComplete(false, "http://site.test/frame.html");
+        fake->complete(false, "http://site.test/frame.html");
         QVERIFY(!controlsEnabled());
         QCOMPARE(list.count(), 0);
+        QCOMPARE(fake->linkReads, 0);
 
-        emit fake->documentComplete(true, "http://site.test/");
-        QVERIFY(controlsEnabled());
+        fake->complete(true, "http://site.test/");
+        QTRY_VERIFY(controlsEnabled());
         QCOMPARE(LinkListView::texts(&list), QStringList{"http://site.test/b"});
 
         // The page redirects itself: the new document is harvested over the whole list.
         fake->records = {{"http://other.test/", ""}, {"http://site.test/B", ""}};
-        emit fake->documentComplete(true, "http://site.test/next");
-        QCOMPARE(LinkListView::entries(&list),
-                 QList<LinkEntry>({{"http://other.test/", Colors::MenuHighlight}, {"http://site.test/b", Colors::Black}}));
+        fake->complete(true, "http://site.test/next");
+        QTRY_COMPARE(LinkListView::entries(&list), QList<LinkEntry>({{"http://other.test/", Colors::MenuHighlight},
+                                                                     {"http://site.test/b", Colors::Black}}));
     }
 
     void failedHarvestIsReportedAndGivesTheControlsBack()
     {
         search->start();
         fake->failure = "Загруженный документ не является HTML-страницей";
-        emit fake->documentComplete(true, "http://site.test/");
-        QVERIFY(controlsEnabled());
+        fake->complete(true, "http://site.test/");
+        QTRY_VERIFY(controlsEnabled());
         QCOMPARE(dialogs.texts(), QStringList{fake->failure});
     }
 
@@ -114,8 +92,9 @@ private slots:
         QVERIFY2(dialogs.texts().first().contains("не загрузилась"), qPrintable(dialogs.texts().first()));
         // A late completion of the abandoned page changes nothing.
         fake->records = {{"http://site.test/late", ""}};
-        emit fake->documentComplete(true, "http://site.test/");
+        fake->complete(true, "http://site.test/");
         QCOMPARE(list.count(), 0);
+        QCOMPARE(fake->linkReads, 0);
     }
 };
 
