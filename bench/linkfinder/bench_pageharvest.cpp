@@ -1,17 +1,14 @@
 // The whole harvest of a local page with 20,000 links, split into its phases: loading the page,
-// reading the links out of the engine (one round trip), the logic, filling the list; and the
-// same from the search button's click to the filled list through the main window's flow.
-#include "linkfinder/harvest.h"
-#include "widgets/linklistview.h"
-#include "linkfinder/linksearch.h"
+// reading the links out of the engine (one round trip), the logic, filling the list, measuring its
+// extent; and the same from the start of a search to the filled list as the main window binds it.
 #include "browser/webenginebrowser.h"
+#include "linkfinder/harvest.h"
+#include "linkfinder/pageharvest.h"
 #include "localserver.h"
+#include "widgets/linklistwidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <benchmark/benchmark.h>
 
@@ -46,8 +43,8 @@ void BM_PageHarvest_Phases(benchmark::State &state)
 {
     const QString address = server().url(QStringLiteral("/page.html"));
     WebEngineBrowser browser;
-    QListWidget list;
-    double load = 0, read = 0, logic = 0, fillList = 0;
+    LinkListWidget list;
+    double load = 0, read = 0, logic = 0, fillList = 0, extent = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -61,13 +58,16 @@ void BM_PageHarvest_Phases(benchmark::State &state)
         QList<LinkEntry> entries;
         Harvest::harvest(entries, records, address, SearchOptions());
         const double t2 = ms(timer);
-        LinkListView::setEntries(&list, entries);
+        list.setEntries(entries);
         const double t3 = ms(timer);
+        list.updateExtent();
+        const double t4 = ms(timer);
         load += t0;
         read += t1 - t0;
         logic += t2 - t1;
         fillList += t3 - t2;
-        state.SetIterationTime(t3 / 1000);
+        extent += t4 - t3;
+        state.SetIterationTime(t4 / 1000);
         if (list.count() != LinkCount)
             state.SkipWithError("wrong number of entries");
     }
@@ -76,22 +76,24 @@ void BM_PageHarvest_Phases(benchmark::State &state)
     state.counters["read_ms"] = read / n;
     state.counters["logic_ms"] = logic / n;
     state.counters["fill_ms"] = fillList / n;
+    state.counters["extent_ms"] = extent / n;
 }
 
 void BM_PageHarvest_ClickToList(benchmark::State &state)
 {
-    QLineEdit address;
-    QPushButton button;
-    QListWidget list;
-    LinkSearch search({&address, &button, &list}, [] { return SearchOptions(); },
-                      [] { return std::make_unique<WebEngineBrowser>(); });
+    LinkListWidget list;
+    PageHarvest harvest([] { return std::make_unique<WebEngineBrowser>(); }, [] { return SearchOptions(); });
+    QObject::connect(&harvest, &PageHarvest::harvested, &list, [&] {
+        list.setEntries(harvest.entries());
+        list.updateExtent();
+    });
     for (auto _ : state) {
-        address.setText(server().url(QStringLiteral("/page.html?c%1").arg(state.iterations())));
+        const QString address = server().url(QStringLiteral("/page.html?c%1").arg(state.iterations()));
         QElapsedTimer timer;
         timer.start();
-        QSignalSpy finished(&search, &LinkSearch::finished);
-        button.setEnabled(true);
-        search.start();
+        QSignalSpy finished(&harvest, &PageHarvest::finished);
+        list.setEntries({});
+        harvest.start(address);
         if (!finished.wait(60000))
             state.SkipWithError("the harvest did not end");
         state.SetIterationTime(ms(timer) / 1000);

@@ -5,8 +5,6 @@
 PageHarvest::PageHarvest(BrowserFactory factory, OptionsReader options, QObject *parent)
     : QObject(parent), m_factory(std::move(factory)), m_options(std::move(options))
 {
-    m_loadTimer.setSingleShot(true);
-    connect(&m_loadTimer, &QTimer::timeout, this, &PageHarvest::loadTimedOut);
 }
 
 PageHarvest::~PageHarvest() = default;
@@ -16,6 +14,7 @@ Browser *PageHarvest::browser()
     if (!m_browser) {
         m_browser = m_factory();
         connect(m_browser.get(), &Browser::documentComplete, this, &PageHarvest::documentComplete);
+        connect(m_browser.get(), &Browser::loadTimedOut, this, &PageHarvest::loadTimedOut);
     }
     return m_browser.get();
 }
@@ -25,18 +24,13 @@ void PageHarvest::start(const QString &address)
     m_address = address;
     m_entries.clear();
     EnableDisableIESound(0);
-    m_waiting = true;
-    m_abandoned = false;
-    m_loadTimer.start(m_loadTimeout);
-    browser()->navigate(address);
+    browser()->load(address, m_loadTimeout);
 }
 
 void PageHarvest::documentComplete(bool topLevel)
 {
-    if (!topLevel || m_abandoned)
+    if (!topLevel)
         return;
-    m_loadTimer.stop();
-    m_waiting = false;
     if (m_harvesting) {
         m_again = true;
         return;
@@ -66,11 +60,7 @@ void PageHarvest::linksRead(const QList<LinkRecord> &records, const QString &err
 
 void PageHarvest::loadTimedOut()
 {
-    if (!m_waiting)
-        return;
-    m_waiting = false;
-    m_abandoned = true;
-    browser()->stop();
+    // The browser has stopped the load and drops its late completions.
     emit finished(QStringLiteral("Страница %1 не загрузилась за %2 с; загрузка остановлена.")
                       .arg(m_address, QString::number(m_loadTimeout / 1000.0)));
 }

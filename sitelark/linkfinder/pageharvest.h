@@ -4,7 +4,6 @@
 #include "linkfinder/harvest.h"
 
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -59,10 +58,7 @@ private:
     std::unique_ptr<Browser> m_browser;
     QString m_address;
     QList<LinkEntry> m_entries;
-    QTimer m_loadTimer;
     int m_loadTimeout = DefaultLoadTimeout;
-    bool m_waiting = false;    // a start waits for its page
-    bool m_abandoned = false;  // the page did not complete in time: its late completions count no more
     bool m_harvesting = false; // waiting for the document's links
     bool m_again = false;      // a completion arrived while reading
 };

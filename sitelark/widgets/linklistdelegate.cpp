@@ -1,7 +1,6 @@
 #include "widgets/linklistdelegate.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPainter>
 
 LinkListDelegate::LinkListDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -30,20 +29,4 @@ void LinkListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 QSize LinkListDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return QSize(m_extent, ItemHeight);
-}
-
-void setListExtent(QListWidget *list)
-{
-    auto *delegate = qobject_cast<LinkListDelegate *>(list->itemDelegate());
-    if (!delegate) {
-        delegate = new LinkListDelegate(list);
-        list->setItemDelegate(delegate);
-        list->setUniformItemSizes(true);
-    }
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (int i = 0, n = list->count(); i < n; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(list->item(i)->text()));
-    delegate->setExtent(widest + 2);
-    list->doItemsLayout();
 }

@@ -2,8 +2,6 @@
 
 #include <QStyledItemDelegate>
 
-class QListWidget;
-
 // Draws list entries in their own colour (the item's foreground), selected ones too, and gives
 // every entry the same size so that long lists lay out at once.
 class LinkListDelegate : public QStyledItemDelegate
@@ -24,6 +22,3 @@ public:
 private:
     int m_extent = 2;
 };
-
-// Sets the list's horizontal scroll extent to its widest entry plus 2 pixels.
-void setListExtent(QListWidget *list);
