@@ -12,9 +12,16 @@ constexpr qsizetype TargetSize = 100 * 1000 * 1000;
 QByteArray mixedText()
 {
     const QByteArray words[] = {
-        QString::fromUtf8("купить ").toUtf8(), "seo ", QString::fromUtf8("окна ").toUtf8(), "tools ",
-        QString::fromUtf8("Москва ").toUtf8(), "2012 ", "q=1&p=2 ", QString::fromUtf8("недорого, ").toUtf8(),
-        "www.example.com/path ", QString::fromUtf8("ёлка-палка ").toUtf8(),
+        QString::fromUtf8("купить ").toUtf8(),
+        "seo ",
+        QString::fromUtf8("окна ").toUtf8(),
+        "tools ",
+        QString::fromUtf8("Москва ").toUtf8(),
+        "2012 ",
+        "q=1&p=2 ",
+        QString::fromUtf8("недорого, ").toUtf8(),
+        "www.example.com/path ",
+        QString::fromUtf8("ёлка-палка ").toUtf8(),
     };
     QByteArray text;
     text.reserve(TargetSize + 64);

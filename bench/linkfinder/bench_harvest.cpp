@@ -15,10 +15,9 @@ QList<LinkRecord> records(int n, int distinct)
     list.reserve(n);
     for (int i = 0; i < n; ++i) {
         const int k = i % distinct;
-        QString address = k % 5 == 4 ? QStringLiteral("http://partner%1.example.org/offer/%2.html").arg(k % 97).arg(k)
-                                     : QStringLiteral("http://www.example-site.com/catalog/section-%1/item-%2.html")
-                                           .arg(k % 211)
-                                           .arg(k);
+        QString address = k % 5 == 4
+            ? QStringLiteral("http://partner%1.example.org/offer/%2.html").arg(k % 97).arg(k)
+            : QStringLiteral("http://www.example-site.com/catalog/section-%1/item-%2.html").arg(k % 211).arg(k);
         if (k % 20 == 7)
             address += QStringLiteral("#reviews");
         if (i >= distinct && i % 3 == 0)
@@ -47,9 +46,18 @@ void harvest(benchmark::State &state, const QLocale &locale, bool filters)
     state.counters["entries"] = double(kept);
 }
 
-void BM_Harvest_AllFilters_ru(benchmark::State &state) { harvest(state, QLocale(QLocale::Russian, QLocale::Russia), true); }
-void BM_Harvest_NoFilters_ru(benchmark::State &state) { harvest(state, QLocale(QLocale::Russian, QLocale::Russia), false); }
-void BM_Harvest_AllFilters_C(benchmark::State &state) { harvest(state, QLocale::c(), true); }
+void BM_Harvest_AllFilters_ru(benchmark::State &state)
+{
+    harvest(state, QLocale(QLocale::Russian, QLocale::Russia), true);
+}
+void BM_Harvest_NoFilters_ru(benchmark::State &state)
+{
+    harvest(state, QLocale(QLocale::Russian, QLocale::Russia), false);
+}
+void BM_Harvest_AllFilters_C(benchmark::State &state)
+{
+    harvest(state, QLocale::c(), true);
+}
 
 } // namespace
 

@@ -44,8 +44,7 @@ void BM_WindowRun(benchmark::State &state)
     }
     if (window.dialogs.texts() != QStringList(int(state.iterations()), QString::fromUtf8("Генерация прошла успешно!")))
         state.SkipWithError("the run did not succeed");
-    state.counters["logLines"] =
-        double(window.form->findChild<QPlainTextEdit *>("Memo4")->document()->blockCount());
+    state.counters["logLines"] = double(window.form->findChild<QPlainTextEdit *>("Memo4")->document()->blockCount());
 }
 BENCHMARK(BM_WindowRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,7 +5,7 @@
 // Keyword lines like a user's: Russian and English words, most of them with a page.
 inline QStringList benchKeywordLines(int count)
 {
-    const QStringList words = {QString::fromUtf8("купить"), "seo", QString::fromUtf8("окна"), "tools",
+    const QStringList words = {QString::fromUtf8("купить"), "seo",  QString::fromUtf8("окна"),     "tools",
                                QString::fromUtf8("Москва"), "2012", QString::fromUtf8("недорого"), "online"};
     QStringList lines;
     lines.reserve(count);

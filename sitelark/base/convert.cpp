@@ -47,7 +47,7 @@ std::optional<int> parseInteger(QStringView text)
             return std::nullopt;
     }
     const auto result = static_cast<qint64>(base == 16 ? static_cast<qint32>(static_cast<quint32>(value))
-                                                         : static_cast<qint64>(value));
+                                                       : static_cast<qint64>(value));
     return static_cast<int>(negative ? -result : result);
 }
 

@@ -151,7 +151,7 @@ std::optional<QString> stored(const QString &fileName, const QString &section, c
 
 } // namespace
 
-IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) { }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {

@@ -33,7 +33,7 @@ public:
 
     private:
         friend class NestedWait;
-        explicit Done(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+        explicit Done(std::shared_ptr<State> state) : m_state(std::move(state)) { }
         std::shared_ptr<State> m_state;
     };
 

@@ -15,6 +15,9 @@ QString file(const QString &relativeName);
 // executable's folder cannot be written.
 QString settingsFile();
 void setSettingsFile(const QString &fileName); // an explicit file (tests, portable copies)
-inline IniFile settings() { return IniFile(settingsFile()); }
+inline IniFile settings()
+{
+    return IniFile(settingsFile());
+}
 
 } // namespace ProgramFolder

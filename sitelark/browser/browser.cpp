@@ -7,8 +7,7 @@
 namespace {
 
 // The blocking form of an operation that answers only whether it succeeded.
-template <class Start>
-void waitForDone(Start start)
+template <class Start> void waitForDone(Start start)
 {
     waitForAnswer<bool>([&start](Browser::Answer<bool> answer) {
         start([answer = std::move(answer)](const QString &error) { answer(error.isEmpty(), error); });

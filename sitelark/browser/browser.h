@@ -40,8 +40,7 @@ public:
         QString value; // the caption of a button
     };
 
-    template <class Value>
-    using Answer = std::function<void(const Value &value, const QString &error)>;
+    template <class Value> using Answer = std::function<void(const Value &value, const QString &error)>;
     using LinksHandler = Answer<QList<LinkRecord>>;
     // The answer of an operation that returns nothing: an empty text when it succeeded.
     using DoneHandler = std::function<void(const QString &error)>;

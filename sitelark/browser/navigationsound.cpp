@@ -1,3 +1,3 @@
 #include "browser/navigationsound.h"
 
-void EnableDisableIESound([[maybe_unused]] int option) {}
+void EnableDisableIESound([[maybe_unused]] int option) { }

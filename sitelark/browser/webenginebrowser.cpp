@@ -35,7 +35,7 @@ QString noDocumentText()
 
 } // namespace
 
-WebEngineBrowser::WebEngineBrowser(QObject *parent) : Browser(parent) {}
+WebEngineBrowser::WebEngineBrowser(QObject *parent) : Browser(parent) { }
 
 WebEngineBrowser::~WebEngineBrowser()
 {
@@ -62,8 +62,8 @@ void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
     }
     // A stopped load reports late, possibly after the next navigation has begun: it belongs to
     // the navigation that was stopped, whatever comes after.
-    const quint64 navigation =
-        info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ? m_stoppedNavigation : m_navigation;
+    const quint64 navigation
+        = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus ? m_stoppedNavigation : m_navigation;
     const QString url = locationUrl();
     // Reported from our own posted event, outside the engine's call, so that handlers may
     // navigate and wait freely; a navigation begun before then makes this completion stale.
@@ -142,9 +142,9 @@ void WebEngineBrowser::readLinks(LinksHandler handler)
                       if (!error.isEmpty())
                           return handler({}, error);
                       if (value.isObject()) {
-                          const QString notHtml =
-                              QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
-                                  .arg(value[QLatin1String("notHtml")].toString(), locationUrl());
+                          const QString notHtml
+                              = QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
+                                    .arg(value[QLatin1String("notHtml")].toString(), locationUrl());
                           qCDebug(lcBrowser) << "links failed:" << notHtml;
                           return handler({}, notHtml);
                       }
@@ -159,10 +159,11 @@ void WebEngineBrowser::readLinks(LinksHandler handler)
 
 void WebEngineBrowser::elementsByTagNameAsync(const QString &tag, Answer<QList<InputElement>> answer)
 {
-    evaluateAsync("elementsByTagName", QStringLiteral(R"(
+    evaluateAsync("elementsByTagName",
+                  QStringLiteral(R"(
         return Array.prototype.map.call(document.getElementsByTagName(%1),
             function (e) { return [e.id || '', e.value === undefined ? '' : String(e.value)]; });)")
-                                           .arg(jsString(tag)),
+                      .arg(jsString(tag)),
                   [answer](const QJsonValue &value, const QString &error) {
                       QList<InputElement> elements;
                       for (const QJsonValue &e : value.toArray())
@@ -173,7 +174,8 @@ void WebEngineBrowser::elementsByTagNameAsync(const QString &tag, Answer<QList<I
 
 void WebEngineBrowser::setElementValueAsync(const QString &tag, int index, const QString &value, DoneHandler done)
 {
-    evaluateAsync("setElementValue", QStringLiteral(R"(
+    evaluateAsync("setElementValue",
+                  QStringLiteral(R"(
         var e = document.getElementsByTagName(%1)[%2];
         if (!e) throw new Error('Нет элемента ' + %1 + ' с номером %2.');
         e.focus();
@@ -181,9 +183,9 @@ void WebEngineBrowser::setElementValueAsync(const QString &tag, int index, const
         e.dispatchEvent(new Event('input', {bubbles: true}));
         e.dispatchEvent(new Event('change', {bubbles: true}));
         return true;)")
-                                         .arg(jsString(tag))
-                                         .arg(index)
-                                         .arg(jsString(value)),
+                      .arg(jsString(tag))
+                      .arg(index)
+                      .arg(jsString(value)),
                   [done](const QJsonValue &, const QString &error) { done(error); });
 }
 
@@ -205,14 +207,15 @@ void WebEngineBrowser::firstFormElementsAsync(Answer<QList<FormElement>> answer)
 
 void WebEngineBrowser::clickFirstFormElementAsync(int index, DoneHandler done)
 {
-    evaluateAsync("clickFirstFormElement", QStringLiteral(R"(
+    evaluateAsync("clickFirstFormElement",
+                  QStringLiteral(R"(
         var form = document.forms[0];
         if (!form) throw new Error('На странице нет формы.');
         var e = form.elements[%1];
         if (!e) throw new Error('В форме нет элемента с номером %1.');
         e.click();
         return true;)")
-                                               .arg(index),
+                      .arg(index),
                   [done](const QJsonValue &, const QString &error) { done(error); });
 }
 

@@ -1,22 +1,22 @@
 #include "frame/glavnaya.h"
 
-#include "widgets/dialogs.h"
-#include "widgets/formbase.h"
-#include "widgets/guard.h"
-#include "net/httpclient.h"
-#include "frame/kosh.h"
-#include "widgets/shell.h"
 #include "base/site.h"
 #include "browser/webenginebrowser.h"
+#include "frame/kosh.h"
 #include "linkfinder/pageharvest.h"
 #include "linkfinder/searchset.h"
-#include "widgets/linklistwidget.h"
+#include "net/httpclient.h"
 #include "referer/genref.h"
 #include "thematic/genthematic.h"
 #include "tools/decodeencodecyrillic.h"
 #include "tools/mask1.h"
 #include "tools/parxml.h"
 #include "ui_glavnaya.h"
+#include "widgets/dialogs.h"
+#include "widgets/formbase.h"
+#include "widgets/guard.h"
+#include "widgets/linklistwidget.h"
+#include "widgets/shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -192,13 +192,14 @@ void TForm1::Button6Click()
 
 void TForm1::Button9Click()
 {
-    ui->ListBox1->apply([](QList<LinkEntry> &list) { Harvest::exclusionFilter(list, Form5->searchOptions().exclusion); });
+    ui->ListBox1->apply(
+        [](QList<LinkEntry> &list) { Harvest::exclusionFilter(list, Form5->searchOptions().exclusion); });
 }
 
 void TForm1::Button2Click()
 {
-    const QString saved = ui->ListBox1->saveAs(QStringLiteral("Сохранение ссылок"), m_saveFileName,
-                                               ui->CheckBox1->isChecked());
+    const QString saved
+        = ui->ListBox1->saveAs(QStringLiteral("Сохранение ссылок"), m_saveFileName, ui->CheckBox1->isChecked());
     if (!saved.isEmpty())
         m_saveFileName = saved;
 }
@@ -227,7 +228,7 @@ void TForm1::FollowSearchSettings()
 QString TForm1::aboutText()
 {
     return QApplication::applicationDisplayName() + u'\n' + QStringLiteral("Автор: ") + authorName + u'\n'
-           + QStringLiteral("ICQ: ") + contactNumber;
+        + QStringLiteral("ICQ: ") + contactNumber;
 }
 
 void TForm1::LinkLabel1LinkClick(const QString &link)

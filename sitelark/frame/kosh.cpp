@@ -1,7 +1,7 @@
 #include "frame/kosh.h"
 
-#include "widgets/guard.h"
 #include "ui_kosh.h"
+#include "widgets/guard.h"
 
 TForm4 *Form4 = nullptr;
 

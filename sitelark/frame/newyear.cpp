@@ -4,7 +4,8 @@
 
 TForm11 *Form11 = nullptr;
 
-TForm11::TForm11(QWidget *parent) : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm11>())
+TForm11::TForm11(QWidget *parent)
+    : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm11>())
 {
     ui->setupUi(this);
     // No close box: the greeting's own button closes it.

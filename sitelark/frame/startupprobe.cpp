@@ -50,4 +50,3 @@ void watch(QWidget *window)
 }
 
 } // namespace StartupProbe
-

@@ -27,7 +27,7 @@ private:
     struct Entry
     {
         QString text;
-        qsizetype offset = 0; // of its ranks in m_ranks
+        qsizetype offset = 0;  // of its ranks in m_ranks
         qsizetype length = -1; // -1: the text goes to the collator
     };
 

@@ -13,8 +13,7 @@ namespace {
 
 constexpr qsizetype SchemeLength = 7; // "http://"
 
-template <class Keep>
-void keepIf(QList<LinkEntry> &list, Keep keep)
+template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
 {
     list.removeIf([&](const LinkEntry &entry) { return !keep(entry); });
 }

@@ -4,8 +4,7 @@
 
 PageHarvest::PageHarvest(BrowserFactory factory, OptionsReader options, QObject *parent)
     : QObject(parent), m_factory(std::move(factory)), m_options(std::move(options))
-{
-}
+{ }
 
 PageHarvest::~PageHarvest() = default;
 
@@ -42,8 +41,7 @@ void PageHarvest::harvestDocument()
 {
     m_harvesting = true;
     m_again = false;
-    browser()->readLinks(
-        [this](const QList<LinkRecord> &records, const QString &error) { linksRead(records, error); });
+    browser()->readLinks([this](const QList<LinkRecord> &records, const QString &error) { linksRead(records, error); });
 }
 
 void PageHarvest::linksRead(const QList<LinkRecord> &records, const QString &error)

@@ -1,9 +1,9 @@
 #include "linkfinder/searchset.h"
 
-#include "widgets/dialogs.h"
-#include "widgets/guard.h"
 #include "base/programfolder.h"
 #include "ui_searchset.h"
+#include "widgets/dialogs.h"
+#include "widgets/guard.h"
 
 #include <QMouseEvent>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/formbase.h"
 #include "linkfinder/harvest.h"
+#include "widgets/formbase.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include <QNetworkReply>
 #include <memory>
 
-HttpClient::HttpClient(QObject *parent) : HttpClient(HttpOptions(), parent) {}
+HttpClient::HttpClient(QObject *parent) : HttpClient(HttpOptions(), parent) { }
 
 HttpClient::HttpClient(const HttpOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
@@ -55,10 +55,9 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
         take();
 
     if (tooLarge)
-        throw failure(QStringLiteral("more than %1 bytes").arg(options.maxBytes),
-                      QStringLiteral("Response too large (more than %1 bytes): %2")
-                          .arg(options.maxBytes)
-                          .arg(url.toString()));
+        throw failure(
+            QStringLiteral("more than %1 bytes").arg(options.maxBytes),
+            QStringLiteral("Response too large (more than %1 bytes): %2").arg(options.maxBytes).arg(url.toString()));
     if (!finished)
         throw failure(QStringLiteral("no progress for %1 ms").arg(options.stallTimeoutMs),
                       QStringLiteral("Read timed out: %1").arg(url.toString()));

@@ -20,8 +20,7 @@ QString &explicitListingFile()
 
 FolderClearing::FolderClearing(const QString &folder)
     : m_dir(folder), m_entries(m_dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::NoSort))
-{
-}
+{ }
 
 qsizetype FolderClearing::fileCount() const
 {

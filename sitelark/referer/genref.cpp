@@ -1,15 +1,15 @@
 #include "referer/genref.h"
 
 #include "base/clock.h"
-#include "widgets/dialogs.h"
 #include "base/error.h"
-#include "widgets/guard.h"
 #include "base/programfolder.h"
 #include "referer/folderclearing.h"
 #include "referer/keywordtext.h"
 #include "referer/refererrun.h"
-#include "widgets/memolines.h"
 #include "ui_genref.h"
+#include "widgets/dialogs.h"
+#include "widgets/guard.h"
+#include "widgets/memolines.h"
 
 #include <QAction>
 #include <QDir>
@@ -191,9 +191,11 @@ void TForm6::Button1Click()
         return;
     }
     if (lines.size() > Referer::MaxRunLines) {
-        Dialogs::showMessage(this, QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
-                                       .arg(lines.size())
-                                       .arg(Referer::MaxRunLines));
+        Dialogs::showMessage(
+            this,
+            QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
+                .arg(lines.size())
+                .arg(Referer::MaxRunLines));
         EnableObjs();
         return;
     }
@@ -248,21 +250,44 @@ void TForm6::runEngine(Engine engine)
     Referer::GenRefs(engine, *m_keywords, options, m_log);
 }
 
-void TForm6::GenRefsGoogle() { runEngine(Engine::Google); }
-void TForm6::GenRefsYandex() { runEngine(Engine::Yandex); }
-void TForm6::GenRefsMailRu() { runEngine(Engine::MailRu); }
-void TForm6::GenRefsRamblerRu() { runEngine(Engine::Rambler); }
-void TForm6::GenRefsRuYahooCom() { runEngine(Engine::Yahoo); }
-void TForm6::GenRefsBing() { runEngine(Engine::Bing); }
-void TForm6::GenRefsNigma() { runEngine(Engine::Nigma); }
-void TForm6::GenRefsAport() { runEngine(Engine::Aport); }
+void TForm6::GenRefsGoogle()
+{
+    runEngine(Engine::Google);
+}
+void TForm6::GenRefsYandex()
+{
+    runEngine(Engine::Yandex);
+}
+void TForm6::GenRefsMailRu()
+{
+    runEngine(Engine::MailRu);
+}
+void TForm6::GenRefsRamblerRu()
+{
+    runEngine(Engine::Rambler);
+}
+void TForm6::GenRefsRuYahooCom()
+{
+    runEngine(Engine::Yahoo);
+}
+void TForm6::GenRefsBing()
+{
+    runEngine(Engine::Bing);
+}
+void TForm6::GenRefsNigma()
+{
+    runEngine(Engine::Nigma);
+}
+void TForm6::GenRefsAport()
+{
+    runEngine(Engine::Aport);
+}
 
 void TForm6::DisableObjs()
 {
     for (QWidget *widget : std::initializer_list<QWidget *>{ui->Memo1, ui->Button2, ui->Button3, ui->Button4,
-                                                            ui->Button5, ui->CheckBox8, ui->CheckBox4,
-                                                            ui->CheckBox13, ui->Label7, ui->SpinEdit2,
-                                                            ui->Label8, ui->SpinEdit3})
+                                                            ui->Button5, ui->CheckBox8, ui->CheckBox4, ui->CheckBox13,
+                                                            ui->Label7, ui->SpinEdit2, ui->Label8, ui->SpinEdit3})
         widget->setEnabled(false);
     for (QCheckBox *box : engineBoxes())
         box->setEnabled(false);
@@ -271,10 +296,9 @@ void TForm6::DisableObjs()
 
 void TForm6::EnableObjs()
 {
-    for (QWidget *widget : std::initializer_list<QWidget *>{ui->Button1, ui->Memo1, ui->Button2, ui->Button3,
-                                                            ui->Button4, ui->Button5, ui->CheckBox8, ui->CheckBox4,
-                                                            ui->CheckBox13, ui->Label7, ui->SpinEdit2,
-                                                            ui->Label8, ui->SpinEdit3})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             ui->Button1, ui->Memo1, ui->Button2, ui->Button3, ui->Button4, ui->Button5, ui->CheckBox8, ui->CheckBox4,
+             ui->CheckBox13, ui->Label7, ui->SpinEdit2, ui->Label8, ui->SpinEdit3})
         widget->setEnabled(true);
     for (QCheckBox *box : engineBoxes())
         box->setEnabled(true);
@@ -309,8 +333,8 @@ void TForm6::Button3Click()
 
 void TForm6::Button5Click()
 {
-    setKeywordText(mapMemoLines(ui->Memo1->toPlainText(),
-                                [](QStringView line) { return Referer::withoutPage(line).toString(); }));
+    setKeywordText(
+        mapMemoLines(ui->Memo1->toPlainText(), [](QStringView line) { return Referer::withoutPage(line).toString(); }));
 }
 
 void TForm6::Button4Click()
@@ -348,8 +372,9 @@ void TForm6::CheckBox()
     chbox = true;
     const auto boxes = engineBoxes();
     const auto checked = std::ranges::count_if(boxes, &QCheckBox::isChecked);
-    const Qt::CheckState state =
-        checked == std::ssize(boxes) ? Qt::Checked : checked == 0 ? Qt::Unchecked : Qt::PartiallyChecked;
+    const Qt::CheckState state = checked == std::ssize(boxes) ? Qt::Checked
+        : checked == 0                                        ? Qt::Unchecked
+                                                              : Qt::PartiallyChecked;
     ui->CheckBox8->setCheckState(state);
     // Grayed only by program: a click on the box goes between checked and unchecked.
     ui->CheckBox8->setTristate(state == Qt::PartiallyChecked);
@@ -384,8 +409,8 @@ void TForm6::Button6Click()
     const Referer::FolderClearing clearing(folder);
 
     // Every file of the folder goes, not only generated ones: ask first.
-    const QString question =
-        QStringLiteral("Удалить все файлы (%1) из папки \"%2\"?").arg(clearing.fileCount()).arg(folder);
+    const QString question
+        = QStringLiteral("Удалить все файлы (%1) из папки \"%2\"?").arg(clearing.fileCount()).arg(folder);
     if (Dialogs::port().question(this, windowTitle(), question) != QMessageBox::Yes)
         return;
     clearing.clear(Referer::listingFile());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/formbase.h"
 #include "referer/refererengines.h"
+#include "widgets/formbase.h"
 
 #include <array>
 #include <memory>

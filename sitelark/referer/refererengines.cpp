@@ -128,8 +128,7 @@ QByteArray encodeKeyword(QStringView keyword)
 AddressTemplate::AddressTemplate(Engine engine, const Zones &zones)
     : m_engine(engine), m_prefix("http://" + searchHost(engine, zones).toLatin1()),
       m_ukrainianRegion(zones.yandex == u"ua")
-{
-}
+{ }
 
 void AddressTemplate::append(QByteArray &out, const QByteArray &E, const KeywordLine &line) const
 {
@@ -139,8 +138,9 @@ void AddressTemplate::append(QByteArray &out, const QByteArray &E, const Keyword
     out.append(m_prefix);
     switch (m_engine) {
     case Engine::Google:
-        out.append("/search?hl=ru&cp=10&gs_id=11&xhr=t&q=").append(E).append(
-            "&pf=p&sclient=psy-ab&newwindow=1&source=hp&pbx=1");
+        out.append("/search?hl=ru&cp=10&gs_id=11&xhr=t&q=")
+            .append(E)
+            .append("&pf=p&sclient=psy-ab&newwindow=1&source=hp&pbx=1");
         if (paged) {
             out.append("&start=");
             appendNumber(out, 10 * (qint64(P) - 1));

@@ -11,9 +11,8 @@ namespace Referer {
 enum class Engine { Google, Yandex, MailRu, Rambler, Yahoo, Bing, Nigma, Aport };
 
 // The order in which a run takes them.
-inline constexpr std::array<Engine, 8> AllEngines = {Engine::Google, Engine::Yandex, Engine::MailRu,
-                                                     Engine::Rambler, Engine::Yahoo, Engine::Bing,
-                                                     Engine::Nigma, Engine::Aport};
+inline constexpr std::array<Engine, 8> AllEngines = {Engine::Google, Engine::Yandex, Engine::MailRu, Engine::Rambler,
+                                                     Engine::Yahoo,  Engine::Bing,   Engine::Nigma,  Engine::Aport};
 
 // The zone texts chosen for Google ("ru", "com.ua", "com") and Yandex ("ru", "ua", "com").
 struct Zones
@@ -24,9 +23,9 @@ struct Zones
 
 // Tracking values inside the Yahoo and Nigma addresses.
 inline constexpr char YahooTrackingA[] = "A0geu8x7Kc1QF3wAsRnrNjwJQtA_";
-inline constexpr char YahooTrackingB[] =
-    "X1MDMjE0MjQ3ODk0OARfcgMyBGZyA3lmcC10LTcyMgRuX2dwcwMxMARvcmlnaW4Dc3JwBHF1ZXJ5A3Nl"
-    "bwRzYW8DMQR2dHlwZWEDZm9ybTEWw";
+inline constexpr char YahooTrackingB[]
+    = "X1MDMjE0MjQ3ODk0OARfcgMyBGZyA3lmcC10LTcyMgRuX2dwcwMxMARvcmlnaW4Dc3JwBHF1ZXJ5A3Nl"
+      "bwRzYW8DMQR2dHlwZWEDZm9ybTEWw";
 inline constexpr char NigmaTrackingC[] = "N7VR";
 
 QString searchHost(Engine engine, const Zones &zones);

@@ -39,7 +39,7 @@ bool fileNameCanHold(QChar c)
 class LogClock
 {
 public:
-    explicit LogClock(const QLocale &locale) : m_locale(locale) {}
+    explicit LogClock(const QLocale &locale) : m_locale(locale) { }
 
     const QString &stamp(qsizetype lineIndex)
     {

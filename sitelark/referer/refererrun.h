@@ -46,7 +46,7 @@ struct RunOptions
     bool lengthFilter = false; // drop addresses longer than MaxAddressLength
     bool withoutHttp = false;  // save the addresses without their leading "http://"
     QString folder;
-    QLocale locale;            // date and time formats of the log and the file name
+    QLocale locale; // date and time formats of the log and the file name
 };
 
 // Removes, in place, a leading "http://" from each address of a list of CR LF-ended lines.

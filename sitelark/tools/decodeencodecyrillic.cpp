@@ -1,9 +1,9 @@
 #include "tools/decodeencodecyrillic.h"
 
-#include "widgets/guard.h"
-#include "widgets/memolines.h"
 #include "base/urlcodec.h"
 #include "ui_decodeencodecyrillic.h"
+#include "widgets/guard.h"
+#include "widgets/memolines.h"
 
 #include <QMouseEvent>
 #include <QStringDecoder>
@@ -36,9 +36,8 @@ QByteArray TForm9::UrlDecode(const QByteArray &Str)
 
 void TForm9::Button1Click()
 {
-    ui->Memo1->setPlainText(mapMemoLines(ui->Memo1->toPlainText(), [](QStringView line) {
-        return QString::fromLatin1(UrlEncode(line.toUtf8(), 0));
-    }));
+    ui->Memo1->setPlainText(mapMemoLines(
+        ui->Memo1->toPlainText(), [](QStringView line) { return QString::fromLatin1(UrlEncode(line.toUtf8(), 0)); }));
 }
 
 void TForm9::Button2Click()

@@ -25,8 +25,7 @@ public:
         return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
     }
 
-    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }

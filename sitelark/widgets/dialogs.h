@@ -16,9 +16,10 @@ public:
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &caption, const QString &text) = 0;
     // Empty when the user cancels.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
-                                 const QString &filter) = 0;
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter) = 0;
+                                 const QString &filter)
+        = 0;
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+        = 0;
     virtual QString existingFolder(QWidget *parent, const QString &caption, const QString &folder) = 0;
 };
 

@@ -13,7 +13,7 @@ QPointer<QWidget> &mainWindowPointer()
 }
 } // namespace
 
-FormBase::FormBase(MainWindow policy, QWidget *parent) : QWidget(parent, Qt::Window), m_policy(policy) {}
+FormBase::FormBase(MainWindow policy, QWidget *parent) : QWidget(parent, Qt::Window), m_policy(policy) { }
 
 void FormBase::setMainWindow(QWidget *window)
 {

@@ -1,7 +1,7 @@
 #include "widgets/guard.h"
 
-#include "widgets/dialogs.h"
 #include "base/error.h"
+#include "widgets/dialogs.h"
 
 #include <exception>
 

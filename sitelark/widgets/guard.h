@@ -9,8 +9,7 @@ class QWidget;
 void runGuarded(const std::function<void()> &handler, QWidget *owner = nullptr);
 
 // A slot that runs the handler guarded.
-template <class Handler>
-auto guarded(Handler handler)
+template <class Handler> auto guarded(Handler handler)
 {
     return [handler = std::move(handler)]() { runGuarded(handler); };
 }

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
-LinkListDelegate::LinkListDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+LinkListDelegate::LinkListDelegate(QObject *parent) : QStyledItemDelegate(parent) { }
 
 void LinkListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -17,8 +17,9 @@ void LinkListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     const QVariant foreground = index.data(Qt::ForegroundRole);
     const bool selected = opt.state & QStyle::State_Selected;
-    const QColor color = foreground.isValid() ? foreground.value<QBrush>().color()
-                                              : opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor color = foreground.isValid()
+        ? foreground.value<QBrush>().color()
+        : opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     painter->save();
     painter->setFont(opt.font);
     painter->setPen(color);

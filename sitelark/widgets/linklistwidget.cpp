@@ -87,7 +87,8 @@ void LinkListWidget::copyCurrent()
 
 QString LinkListWidget::saveAs(const QString &caption, const QString &proposedName, bool withoutHttp)
 {
-    QString fileName = Dialogs::port().saveFileName(window(), caption, proposedName, QStringLiteral("TXT-files (*.txt)"));
+    QString fileName
+        = Dialogs::port().saveFileName(window(), caption, proposedName, QStringLiteral("TXT-files (*.txt)"));
     if (fileName.isEmpty()) {
         Dialogs::showMessage(window(), QStringLiteral("Как бэ Капитан намекает, что не сохранено!"));
         return QString();

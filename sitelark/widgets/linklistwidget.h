@@ -20,10 +20,10 @@ public:
     // The pop-up's entries; any may be missing.
     struct PopupActions
     {
-        QAction *open = nullptr;      // the current entry in the system's browser
-        QAction *copy = nullptr;      // the current entry to the clipboard
+        QAction *open = nullptr; // the current entry in the system's browser
+        QAction *copy = nullptr; // the current entry to the clipboard
         QAction *separator = nullptr;
-        QAction *remove = nullptr;    // the selected entries
+        QAction *remove = nullptr; // the selected entries
     };
 
     explicit LinkListWidget(QWidget *parent = nullptr);

@@ -64,8 +64,8 @@ private slots:
         QTest::newRow("names without case") << QByteArray("[s]\r\nK=5\r\n") << "k" << 5 << true;
         QTest::newRow("blanks around") << QByteArray("  [ S ]  \r\n  k  =  9  \r\n") << "k" << 9 << true;
         QTest::newRow("first key counts") << QByteArray("[S]\r\nk=1\r\nk=2\r\n") << "k" << 1 << true;
-        QTest::newRow("first section counts") << QByteArray("[S]\r\nk=1\r\n[T]\r\n[S]\r\nk=2\r\nj=3\r\n") << "j"
-                                              << 7 << false;
+        QTest::newRow("first section counts")
+            << QByteArray("[S]\r\nk=1\r\n[T]\r\n[S]\r\nk=2\r\nj=3\r\n") << "j" << 7 << false;
         QTest::newRow("other section") << QByteArray("[T]\r\nk=1\r\n") << "k" << 7 << false;
         QTest::newRow("no final break") << QByteArray("[S]\r\nk=12") << "k" << 12 << true;
         QTest::newRow("mixed breaks") << QByteArray("[A]\nx=1\r\n[S]\nj=0\r\nk=4\n") << "k" << 4 << true;
@@ -106,15 +106,14 @@ private slots:
         QTest::newRow("new file") << QByteArray() << "Options" << QByteArray("[Options]\r\nRW=1\r\n");
         QTest::newRow("replace value") << QByteArray("; note\n[options]\r\nrw=0 \n  other = x\r\n") << "Options"
                                        << QByteArray("; note\n[options]\r\nRW=1\n  other = x\r\n");
-        QTest::newRow("add key after last entry")
-            << QByteArray("[Options]\r\nA=1\r\n\r\n[Next]\nB=2\n") << "Options"
-            << QByteArray("[Options]\r\nA=1\r\nRW=1\r\n\r\n[Next]\nB=2\n");
-        QTest::newRow("add section, no final break") << QByteArray("[X]\nY=z") << "Options"
-                                                     << QByteArray("[X]\nY=z\r\n[Options]\r\nRW=1\r\n");
-        QTest::newRow("add key to last section without break") << QByteArray("[Options]\nA=1") << "Options"
-                                                               << QByteArray("[Options]\nA=1\r\nRW=1\r\n");
-        QTest::newRow("first duplicate changes") << QByteArray("[Options]\nRW=0\nRW=0\n") << "Options"
-                                                 << QByteArray("[Options]\nRW=1\nRW=0\n");
+        QTest::newRow("add key after last entry") << QByteArray("[Options]\r\nA=1\r\n\r\n[Next]\nB=2\n") << "Options"
+                                                  << QByteArray("[Options]\r\nA=1\r\nRW=1\r\n\r\n[Next]\nB=2\n");
+        QTest::newRow("add section, no final break")
+            << QByteArray("[X]\nY=z") << "Options" << QByteArray("[X]\nY=z\r\n[Options]\r\nRW=1\r\n");
+        QTest::newRow("add key to last section without break")
+            << QByteArray("[Options]\nA=1") << "Options" << QByteArray("[Options]\nA=1\r\nRW=1\r\n");
+        QTest::newRow("first duplicate changes")
+            << QByteArray("[Options]\nRW=0\nRW=0\n") << "Options" << QByteArray("[Options]\nRW=1\nRW=0\n");
         QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF[Options]\r\nRW=0\r\n") << "Options"
                                   << QByteArray("\xEF\xBB\xBF[Options]\r\nRW=1\r\n");
         QTest::newRow("garbage kept") << QByteArrayLiteral("\x00\xFF\x01\n") << "Options"

@@ -136,9 +136,10 @@ private slots:
     {
         QFETCH(int, operation);
         load("/result.html");
-        QVERIFY_THROWS_EXCEPTION(Error, operation == 0   ? void(browser.firstFormElements())
-                                        : operation == 1 ? browser.clickFirstFormElement(0)
-                                                         : browser.setElementValue("input", 5, "x"));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 operation == 0       ? void(browser.firstFormElements())
+                                     : operation == 1 ? browser.clickFirstFormElement(0)
+                                                      : browser.setElementValue("input", 5, "x"));
     }
 
     void documentsThatAreNotPages_data()
@@ -178,15 +179,38 @@ private slots:
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("href");
         QTest::addColumn<QString>("expected"); // a path on the fixture site, or a full address
-        QTest::newRow("same folder") << "/dir/sub/same.html" << "" << "x.html" << "/dir/sub/x.html";
-        QTest::newRow("parent folder") << "/dir/sub/parent.html" << "" << "../up.html" << "/dir/up.html";
-        QTest::newRow("dot segment, query and fragment")
-            << "/dir/sub/dot.html" << "" << "./y.html?q=1#f" << "/dir/sub/y.html?q=1#f";
-        QTest::newRow("query only") << "/dir/sub/query.html" << "" << "?q=2" << "/dir/sub/query.html?q=2";
-        QTest::newRow("fragment only") << "/dir/sub/fragment.html" << "" << "#top" << "/dir/sub/fragment.html#top";
-        QTest::newRow("space") << "/dir/sub/space.html" << "" << "a b.html" << "/dir/sub/a%20b.html";
-        QTest::newRow("scheme-relative") << "/dir/sub/scheme.html" << "" << "//other.test/p" << "http://other.test/p";
-        QTest::newRow("base element") << "/dir/sub/base.html" << "<base href='/base/'>" << "b.html" << "/base/b.html";
+        QTest::newRow("same folder") << "/dir/sub/same.html"
+                                     << ""
+                                     << "x.html"
+                                     << "/dir/sub/x.html";
+        QTest::newRow("parent folder") << "/dir/sub/parent.html"
+                                       << ""
+                                       << "../up.html"
+                                       << "/dir/up.html";
+        QTest::newRow("dot segment, query and fragment") << "/dir/sub/dot.html"
+                                                         << ""
+                                                         << "./y.html?q=1#f"
+                                                         << "/dir/sub/y.html?q=1#f";
+        QTest::newRow("query only") << "/dir/sub/query.html"
+                                    << ""
+                                    << "?q=2"
+                                    << "/dir/sub/query.html?q=2";
+        QTest::newRow("fragment only") << "/dir/sub/fragment.html"
+                                       << ""
+                                       << "#top"
+                                       << "/dir/sub/fragment.html#top";
+        QTest::newRow("space") << "/dir/sub/space.html"
+                               << ""
+                               << "a b.html"
+                               << "/dir/sub/a%20b.html";
+        QTest::newRow("scheme-relative") << "/dir/sub/scheme.html"
+                                         << ""
+                                         << "//other.test/p"
+                                         << "http://other.test/p";
+        QTest::newRow("base element") << "/dir/sub/base.html"
+                                      << "<base href='/base/'>"
+                                      << "b.html"
+                                      << "/base/b.html";
     }
     void relativeLinksComeBackAbsolute()
     {
@@ -194,8 +218,8 @@ private slots:
         QFETCH(QString, head);
         QFETCH(QString, href);
         QFETCH(QString, expected);
-        const QString html =
-            QStringLiteral("<html><head>%1</head><body><a href=\"%2\">l</a></body></html>").arg(head, href);
+        const QString html
+            = QStringLiteral("<html><head>%1</head><body><a href=\"%2\">l</a></body></html>").arg(head, href);
         site.server().serve(page.toStdString(), html.toStdString());
         load(page);
         QCOMPARE(addresses(), QStringList{expected.startsWith(u'/') ? site.url(expected) : expected});

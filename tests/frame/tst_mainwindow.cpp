@@ -1,12 +1,12 @@
-#include "widgets/dialogs.h"
 #include "base/error.h"
-#include "widgets/formbase.h"
 #include "frame/glavnaya.h"
-#include "widgets/guard.h"
 #include "frame/kosh.h"
 #include "scripteddialogs.h"
 #include "testprogram.h"
 #include "testwidgets.h"
+#include "widgets/dialogs.h"
+#include "widgets/formbase.h"
+#include "widgets/guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +23,7 @@ namespace {
 using TestWidgets::topLevel;
 
 // The named control of the named window, or none.
-template <class T>
-T *in(const QString &windowName, const QString &name)
+template <class T> T *in(const QString &windowName, const QString &name)
 {
     QWidget *w = topLevel(windowName);
     return w ? w->findChild<T *>(name) : nullptr;
@@ -37,10 +36,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_program = std::make_unique<TestProgram>();
-    }
+    void initTestCase() { m_program = std::make_unique<TestProgram>(); }
 
     void init()
     {
@@ -51,8 +47,8 @@ private slots:
 
     void windowsAreCreatedOnceInOrder()
     {
-        const QStringList expected = {"Form1", "Form2", "Form3", "Form4", "Form5",
-                                      "Form6", "Form7", "Form8", "Form9", "Form11"};
+        const QStringList expected
+            = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form11"};
         QStringList names;
         for (QWidget *w : std::as_const(m_program->windows)) {
             names << w->objectName();
@@ -67,15 +63,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("main") << "Form1" << "Sitelark v1.2";
-        QTest::newRow("mask") << "Form2" << "Определение маски";
-        QTest::newRow("sitemap") << "Form3" << "Парсер ссылок карты сайта (xml)";
-        QTest::newRow("support") << "Form4" << ":)";
-        QTest::newRow("settings") << "Form5" << "Настройки поиска";
-        QTest::newRow("referer") << "Form6" << "Генератор поисковых HTTP-Referer'ов";
-        QTest::newRow("thematic") << "Form8" << "Поиск тематических сайтов";
-        QTest::newRow("codec") << "Form9" << "Кодирование/декодирование кириллицы";
-        QTest::newRow("greeting") << "Form11" << "С Новым годом - Sitelark";
+        QTest::newRow("main") << "Form1"
+                              << "Sitelark v1.2";
+        QTest::newRow("mask") << "Form2"
+                              << "Определение маски";
+        QTest::newRow("sitemap") << "Form3"
+                                 << "Парсер ссылок карты сайта (xml)";
+        QTest::newRow("support") << "Form4"
+                                 << ":)";
+        QTest::newRow("settings") << "Form5"
+                                  << "Настройки поиска";
+        QTest::newRow("referer") << "Form6"
+                                 << "Генератор поисковых HTTP-Referer'ов";
+        QTest::newRow("thematic") << "Form8"
+                                  << "Поиск тематических сайтов";
+        QTest::newRow("codec") << "Form9"
+                               << "Кодирование/декодирование кириллицы";
+        QTest::newRow("greeting") << "Form11"
+                                  << "С Новым годом - Sitelark";
     }
 
     void captions()
@@ -90,12 +95,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Button1") << "Button1" << "Поиск ссылок";
-        QTest::newRow("Button3") << "Button3" << "Настройки поиска";
-        QTest::newRow("Button2") << "Button2" << "Сохранить страницы в файл";
-        QTest::newRow("Button8") << "Button8" << "Инструменты";
-        QTest::newRow("CheckBox1") << "CheckBox1" << "Сохранять без \"http://\"";
-        QTest::newRow("Label1") << "Label1" << "Поддержать разработчика";
+        QTest::newRow("Button1") << "Button1"
+                                 << "Поиск ссылок";
+        QTest::newRow("Button3") << "Button3"
+                                 << "Настройки поиска";
+        QTest::newRow("Button2") << "Button2"
+                                 << "Сохранить страницы в файл";
+        QTest::newRow("Button8") << "Button8"
+                                 << "Инструменты";
+        QTest::newRow("CheckBox1") << "CheckBox1"
+                                   << "Сохранять без \"http://\"";
+        QTest::newRow("Label1") << "Label1"
+                                << "Поддержать разработчика";
     }
 
     void mainWindowControls()
@@ -135,13 +146,15 @@ private slots:
                                               "Генератор поисковых HTTP-Referer'ов",
                                               "Подбор тематических сайтов (Yandex)",
                                               "Кодирование и декодирование кириллицы"};
-        QTest::newRow("help") << "N5"
-                              << QStringList{"Сайт", "Поддержать разработчика", "Заказ программ", "", "Справка",
-                                             "Проверка обновлений", "", "О программе..."};
-        QTest::newRow("popup") << "PopupMenu2" << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
-                                                              "Генератор поисковых HTTP-Referer'ов",
-                                                              "Подбор тематических сайтов (Yandex)",
-                                                              "Кодирование и декодирование кириллицы"};
+        QTest::newRow("help")
+            << "N5"
+            << QStringList{"Сайт", "Поддержать разработчика", "Заказ программ", "", "Справка", "Проверка обновлений",
+                           "",     "О программе..."};
+        QTest::newRow("popup") << "PopupMenu2"
+                               << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
+                                              "Генератор поисковых HTTP-Referer'ов",
+                                              "Подбор тематических сайтов (Yandex)",
+                                              "Кодирование и декодирование кириллицы"};
     }
 
     void menus()
@@ -165,17 +178,28 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("disablesMain");
-        QTest::newRow("N9 mask") << "N9" << "Form2" << true;
-        QTest::newRow("N7 mask") << "N7" << "Form2" << true;
-        QTest::newRow("xml1") << "xml1" << "Form3" << true;
-        QTest::newRow("N8") << "N8" << "Form3" << true;
-        QTest::newRow("HTTPReferer2") << "HTTPReferer2" << "Form6" << true;
-        QTest::newRow("HTTPReferer1") << "HTTPReferer1" << "Form6" << true;
-        QTest::newRow("Yandex1") << "Yandex1" << "Form8" << false;
-        QTest::newRow("hematic1") << "hematic1" << "Form8" << false;
-        QTest::newRow("N19") << "N19" << "Form9" << true;
-        QTest::newRow("N18") << "N18" << "Form9" << true;
-        QTest::newRow("N13 support") << "N13" << "Form4" << true;
+        QTest::newRow("N9 mask") << "N9"
+                                 << "Form2" << true;
+        QTest::newRow("N7 mask") << "N7"
+                                 << "Form2" << true;
+        QTest::newRow("xml1") << "xml1"
+                              << "Form3" << true;
+        QTest::newRow("N8") << "N8"
+                            << "Form3" << true;
+        QTest::newRow("HTTPReferer2") << "HTTPReferer2"
+                                      << "Form6" << true;
+        QTest::newRow("HTTPReferer1") << "HTTPReferer1"
+                                      << "Form6" << true;
+        QTest::newRow("Yandex1") << "Yandex1"
+                                 << "Form8" << false;
+        QTest::newRow("hematic1") << "hematic1"
+                                  << "Form8" << false;
+        QTest::newRow("N19") << "N19"
+                             << "Form9" << true;
+        QTest::newRow("N18") << "N18"
+                             << "Form9" << true;
+        QTest::newRow("N13 support") << "N13"
+                                     << "Form4" << true;
     }
 
     void toolEntriesShowTheirWindow()
@@ -347,10 +371,7 @@ private slots:
         QVERIFY(!Form1->isVisible());
     }
 
-    void cleanupTestCase()
-    {
-        m_program.reset();
-    }
+    void cleanupTestCase() { m_program.reset(); }
 
 private:
     ScriptedDialogs m_dialogs;

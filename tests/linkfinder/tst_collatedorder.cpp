@@ -27,9 +27,30 @@ private slots:
         collator.setCaseSensitivity(Qt::CaseInsensitive);
 
         QStringList texts = {
-            "http://a.ru/", "HTTP://A.RU/", "http://a.ru/x", "http://a-b.ru/", "http://a_b.ru/", "http://ab.ru/",
-            "http://a.ru/?q=1", "http://a.ru/#top", "chata", "hata", "cihla", "Aarhus", "abe", "zz", "",
-            "http://ж.рф/", "http://a.ru/страница", "tab\there", "1", "10", "9", "~x", "!x", " x",
+            "http://a.ru/",
+            "HTTP://A.RU/",
+            "http://a.ru/x",
+            "http://a-b.ru/",
+            "http://a_b.ru/",
+            "http://ab.ru/",
+            "http://a.ru/?q=1",
+            "http://a.ru/#top",
+            "chata",
+            "hata",
+            "cihla",
+            "Aarhus",
+            "abe",
+            "zz",
+            "",
+            "http://ж.рф/",
+            "http://a.ru/страница",
+            "tab\there",
+            "1",
+            "10",
+            "9",
+            "~x",
+            "!x",
+            " x",
         };
         QRandomGenerator random(20261216);
         const QString alphabet = QStringLiteral("aAbBcChHzZ09./:-_?=&#% ~!");
@@ -48,9 +69,8 @@ private slots:
             for (qsizetype b = 0; b < texts.size(); ++b) {
                 const int expected = sign(collator.compare(texts[a], texts[b]));
                 if (sign(order.compare(a, b)) != expected)
-                    QFAIL(qPrintable(QStringLiteral("\"%1\" vs \"%2\": collator says %3")
-                                         .arg(texts[a], texts[b])
-                                         .arg(expected)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("\"%1\" vs \"%2\": collator says %3").arg(texts[a], texts[b]).arg(expected)));
             }
         }
     }

@@ -1,6 +1,6 @@
 // The harvest logic and the saved list file, without a browser.
-#include "linkfinder/harvest.h"
 #include "base/savedlist.h"
+#include "linkfinder/harvest.h"
 
 #include "base/error.h"
 
@@ -32,8 +32,7 @@ Entries plain(const QStringList &texts)
 } // namespace
 
 namespace QTest {
-template <>
-char *toString(const LinkEntry &entry)
+template <> char *toString(const LinkEntry &entry)
 {
     return qstrdup(QStringLiteral("(%1, %2)").arg(entry.text, Colors::toString(entry.color)).toUtf8().constData());
 }
@@ -49,12 +48,24 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("hostPart");
-        QTest::newRow("page in a folder") << "http://site.test/dir/page.html" << "site.test/dir/page.html" << "site.test/";
-        QTest::newRow("no slash after the host") << "http://site.test" << "site.test" << "";
-        QTest::newRow("mailto") << "mailto:me@site.test" << "me@site.test" << "";
-        QTest::newRow("https leaves a slash") << "https://site.test/a" << "/site.test/a" << "/";
-        QTest::newRow("seven characters") << "http://" << "" << "";
-        QTest::newRow("shorter") << "ab" << "" << "";
+        QTest::newRow("page in a folder") << "http://site.test/dir/page.html"
+                                          << "site.test/dir/page.html"
+                                          << "site.test/";
+        QTest::newRow("no slash after the host") << "http://site.test"
+                                                 << "site.test"
+                                                 << "";
+        QTest::newRow("mailto") << "mailto:me@site.test"
+                                << "me@site.test"
+                                << "";
+        QTest::newRow("https leaves a slash") << "https://site.test/a"
+                                              << "/site.test/a"
+                                              << "/";
+        QTest::newRow("seven characters") << "http://"
+                                          << ""
+                                          << "";
+        QTest::newRow("shorter") << "ab"
+                                 << ""
+                                 << "";
     }
     void keyAndHostPart()
     {
@@ -74,30 +85,49 @@ private slots:
         QTest::addColumn<bool>("deleteRed");
         QTest::addColumn<ColorValue>("color");
         const ColorValue external = Colors::MenuHighlight;
-        QTest::newRow("internal") << field << "http://site.test/a.html" << "" << false << Colors::Black;
-        QTest::newRow("internal www") << field << "http://www.site.test/" << "" << false << Colors::Black;
-        QTest::newRow("host ending in the key") << field << "http://mysite.test/" << "" << false << Colors::Black;
-        QTest::newRow("host with another ending") << field << "http://site.test.ua/" << "" << false << external;
-        QTest::newRow("key with a path") << "http://site.test/dir/" << "http://site.test/dir/a.html" << "" << false
-                                         << external;
-        QTest::newRow("https") << field << "https://site.test/" << "" << false << external;
-        QTest::newRow("capital in the host") << field << "http://Site.test/" << "" << false << external;
-        QTest::newRow("internal nofollow") << field << "http://site.test/x" << "nofollow" << false << Colors::Fuchsia;
-        QTest::newRow("nofollow among others") << field << "http://site.test/x" << "external nofollow" << false
-                                               << Colors::Fuchsia;
-        QTest::newRow("NOFOLLOW is not nofollow") << field << "http://site.test/x" << "NOFOLLOW" << false
-                                                  << Colors::Black;
-        QTest::newRow("external nofollow") << field << "http://other.test/" << "nofollow" << false
-                                           << Colors::MoneyGreen;
-        QTest::newRow("anchor after php") << field << "http://site.test/page.php#top" << "" << false << Colors::Red;
-        QTest::newRow("exe in the path") << field << "http://site.test/get.exe/x" << "" << false << Colors::Red;
-        QTest::newRow("zip with a query") << field << "http://site.test/a.zip?x=1" << "" << false << Colors::Red;
-        QTest::newRow("7z") << field << "http://other.test/a.7z" << "nofollow" << false << Colors::Red;
-        QTest::newRow("upper-case JPG") << field << "http://site.test/a.JPG" << "" << false << Colors::Black;
-        QTest::newRow("red with DeleteRed") << field << "http://other.test/a.png" << "" << true << Colors::Black;
-        QTest::newRow("mailto") << field << "mailto:me@site.test" << "" << false << external;
-        QTest::newRow("field of seven characters") << "http://" << "http://site.test/" << "" << false << external;
-        QTest::newRow("empty field") << "" << "http://site.test/" << "" << false << external;
+        QTest::newRow("internal") << field << "http://site.test/a.html"
+                                  << "" << false << Colors::Black;
+        QTest::newRow("internal www") << field << "http://www.site.test/"
+                                      << "" << false << Colors::Black;
+        QTest::newRow("host ending in the key") << field << "http://mysite.test/"
+                                                << "" << false << Colors::Black;
+        QTest::newRow("host with another ending") << field << "http://site.test.ua/"
+                                                  << "" << false << external;
+        QTest::newRow("key with a path") << "http://site.test/dir/"
+                                         << "http://site.test/dir/a.html"
+                                         << "" << false << external;
+        QTest::newRow("https") << field << "https://site.test/"
+                               << "" << false << external;
+        QTest::newRow("capital in the host") << field << "http://Site.test/"
+                                             << "" << false << external;
+        QTest::newRow("internal nofollow") << field << "http://site.test/x"
+                                           << "nofollow" << false << Colors::Fuchsia;
+        QTest::newRow("nofollow among others") << field << "http://site.test/x"
+                                               << "external nofollow" << false << Colors::Fuchsia;
+        QTest::newRow("NOFOLLOW is not nofollow") << field << "http://site.test/x"
+                                                  << "NOFOLLOW" << false << Colors::Black;
+        QTest::newRow("external nofollow") << field << "http://other.test/"
+                                           << "nofollow" << false << Colors::MoneyGreen;
+        QTest::newRow("anchor after php") << field << "http://site.test/page.php#top"
+                                          << "" << false << Colors::Red;
+        QTest::newRow("exe in the path") << field << "http://site.test/get.exe/x"
+                                         << "" << false << Colors::Red;
+        QTest::newRow("zip with a query") << field << "http://site.test/a.zip?x=1"
+                                          << "" << false << Colors::Red;
+        QTest::newRow("7z") << field << "http://other.test/a.7z"
+                            << "nofollow" << false << Colors::Red;
+        QTest::newRow("upper-case JPG") << field << "http://site.test/a.JPG"
+                                        << "" << false << Colors::Black;
+        QTest::newRow("red with DeleteRed") << field << "http://other.test/a.png"
+                                            << "" << true << Colors::Black;
+        QTest::newRow("mailto") << field << "mailto:me@site.test"
+                                << "" << false << external;
+        QTest::newRow("field of seven characters") << "http://"
+                                                   << "http://site.test/"
+                                                   << "" << false << external;
+        QTest::newRow("empty field") << ""
+                                     << "http://site.test/"
+                                     << "" << false << external;
     }
     void colourOfOneLink()
     {
@@ -120,12 +150,13 @@ private slots:
         options.nofollowColor = 0x00123456;
         options.externalNofollowColor = Colors::WindowText;
         Entries list;
-        Harvest::harvest(list,
-                         {{"http://other.test/", ""}, {"http://site.test/n", "nofollow"}, {"http://x.test/", "nofollow"}},
-                         field, options, QLocale::c());
-        QCOMPARE(list, Entries({{"http://other.test/", Colors::Red},
-                                {"http://site.test/n", 0x00123456},
-                                {"http://x.test/", Colors::WindowText}}));
+        Harvest::harvest(
+            list, {{"http://other.test/", ""}, {"http://site.test/n", "nofollow"}, {"http://x.test/", "nofollow"}},
+            field, options, QLocale::c());
+        QCOMPARE(list,
+                 Entries({{"http://other.test/", Colors::Red},
+                          {"http://site.test/n", 0x00123456},
+                          {"http://x.test/", Colors::WindowText}}));
     }
 
     void firstOccurrenceDecides()
@@ -148,7 +179,8 @@ private slots:
         for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
             const QByteArray name = locale.name().toLatin1();
             QTest::newRow(QByteArray(name + ": letter case ignored, first kept"))
-                << locale << Entries{{"http://H/a", Colors::Black}, {"http://H/A", Colors::Red}, {"http://H/a", Colors::Red}}
+                << locale
+                << Entries{{"http://H/a", Colors::Black}, {"http://H/A", Colors::Red}, {"http://H/a", Colors::Red}}
                 << Entries{{"http://H/a", Colors::Black}};
             QTest::newRow(QByteArray(name + ": order without case"))
                 << locale << plain({"b", "C", "A", "a"}) << plain({"A", "b", "C"});
@@ -156,8 +188,8 @@ private slots:
             QTest::newRow(QByteArray(name + ": empty list")) << locale << Entries() << Entries();
         }
         // The locale's own order: in Russian "ё" sorts right after "е", not after "я".
-        QTest::newRow("ru_RU: locale order") << QLocale(QLocale::Russian, QLocale::Russia)
-                                             << plain({"я", "Ё", "е", "ж"}) << plain({"е", "Ё", "ж", "я"});
+        QTest::newRow("ru_RU: locale order")
+            << QLocale(QLocale::Russian, QLocale::Russia) << plain({"я", "Ё", "е", "ж"}) << plain({"е", "Ё", "ж", "я"});
     }
     void sortUnique()
     {
@@ -177,13 +209,20 @@ private slots:
                               "https://site.test/", "mailto:x@site.test"};
         QTest::newRow("internal only") << "internal" << field
                                        << QStringList{"http://site.test/a", "http://www.site.test/b"};
-        QTest::newRow("internal only, empty key") << "internal" << "http://" << QStringList();
-        QTest::newRow("mask") << "mask" << "//site.test/"
-                              << QStringList{"http://site.test/a", "https://site.test/"};
-        QTest::newRow("mask is case-sensitive") << "mask" << "SITE" << QStringList();
-        QTest::newRow("empty mask") << "mask" << "" << QStringList();
-        QTest::newRow("exclusion") << "exclusion" << "www" << QStringList{"http://site.test/a", "http://other.test/site.test/", "https://site.test/", "mailto:x@site.test"};
-        QTest::newRow("empty exclusion") << "exclusion" << "" << all;
+        QTest::newRow("internal only, empty key") << "internal"
+                                                  << "http://" << QStringList();
+        QTest::newRow("mask") << "mask"
+                              << "//site.test/" << QStringList{"http://site.test/a", "https://site.test/"};
+        QTest::newRow("mask is case-sensitive") << "mask"
+                                                << "SITE" << QStringList();
+        QTest::newRow("empty mask") << "mask"
+                                    << "" << QStringList();
+        QTest::newRow("exclusion") << "exclusion"
+                                   << "www"
+                                   << QStringList{"http://site.test/a", "http://other.test/site.test/",
+                                                  "https://site.test/", "mailto:x@site.test"};
+        QTest::newRow("empty exclusion") << "exclusion"
+                                         << "" << all;
     }
     void filters()
     {
@@ -208,15 +247,19 @@ private slots:
     void harvestRunsTheChosenFilters_data()
     {
         QTest::addColumn<bool>("internalOnly");
-        QTest::addColumn<QString>("mask");       // empty: mask filter off
-        QTest::addColumn<QString>("exclusion");  // empty: exclusion filter off
+        QTest::addColumn<QString>("mask");      // empty: mask filter off
+        QTest::addColumn<QString>("exclusion"); // empty: exclusion filter off
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("none") << false << "" << ""
-                              << QStringList{"http://other.test/", "http://site.test/a", "http://site.test/b#x"};
-        QTest::newRow("internal") << true << "" << "" << QStringList{"http://site.test/a", "http://site.test/b#x"};
-        QTest::newRow("mask") << false << "/a" << "" << QStringList{"http://site.test/a"};
-        QTest::newRow("exclusion") << false << "" << "#" << QStringList{"http://other.test/", "http://site.test/a"};
-        QTest::newRow("all") << true << "site" << "a" << QStringList{"http://site.test/b#x"};
+        QTest::newRow("none") << false << ""
+                              << "" << QStringList{"http://other.test/", "http://site.test/a", "http://site.test/b#x"};
+        QTest::newRow("internal") << true << ""
+                                  << "" << QStringList{"http://site.test/a", "http://site.test/b#x"};
+        QTest::newRow("mask") << false << "/a"
+                              << "" << QStringList{"http://site.test/a"};
+        QTest::newRow("exclusion") << false << ""
+                                   << "#" << QStringList{"http://other.test/", "http://site.test/a"};
+        QTest::newRow("all") << true << "site"
+                             << "a" << QStringList{"http://site.test/b#x"};
     }
     void harvestRunsTheChosenFilters()
     {
@@ -251,13 +294,14 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         const QStringList texts{"http://a.test/", "https://b.test/", "HTTP://c.test/", "d", "http://"};
         QTest::newRow("as listed") << texts << false
-                                   << QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\nd\r\nhttp://\r\n");
+                                   << QByteArray(
+                                          "http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\nd\r\nhttp://\r\n");
         QTest::newRow("without http://") << texts << true
                                          << QByteArray("a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\nd\r\n\r\n");
         QTest::newRow("empty") << QStringList() << false << QByteArray();
         QTest::newRow("empty without http://") << QStringList() << true << QByteArray();
-        QTest::newRow("non-ASCII, no byte-order mark") << QStringList{"http://сайт.рф/"} << false
-                                                       << QStringLiteral("http://сайт.рф/\r\n").toUtf8();
+        QTest::newRow("non-ASCII, no byte-order mark")
+            << QStringList{"http://сайт.рф/"} << false << QStringLiteral("http://сайт.рф/\r\n").toUtf8();
     }
     void savedBytes()
     {

@@ -7,10 +7,10 @@
 #include "testwidgets.h"
 
 #include "frame/glavnaya.h"
-#include "widgets/colorbox.h"
-#include "widgets/linklistwidget.h"
 #include "linkfinder/pageharvest.h"
 #include "linkfinder/searchset.h"
+#include "widgets/colorbox.h"
+#include "widgets/linklistwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,9 +35,18 @@ namespace {
 
 using TestWidgets::child;
 
-LinkListWidget *list() { return child<LinkListWidget>(Form1, "ListBox1"); }
-QLineEdit *address() { return child<QLineEdit>(Form1, "Edit1"); }
-bool controlsEnabled() { return child<QPushButton>(Form1, "Button1")->isEnabled() && address()->isEnabled(); }
+LinkListWidget *list()
+{
+    return child<LinkListWidget>(Form1, "ListBox1");
+}
+QLineEdit *address()
+{
+    return child<QLineEdit>(Form1, "Edit1");
+}
+bool controlsEnabled()
+{
+    return child<QPushButton>(Form1, "Button1")->isEnabled() && address()->isEnabled();
+}
 
 } // namespace
 
@@ -63,10 +72,14 @@ class TestLinkFinder : public QObject
     Entries fixtureEntries(ColorValue red = Colors::Red)
     {
         const QString base = site.url("");
-        return {{base + "/a.html", Colors::Black},      {base + "/area.html", Colors::Black},
-                {base + "/file.zip", red},              {base + "/n.html", Colors::Fuchsia},
-                {base + "/page.html#top", red},         {base + "/scripted.html", Colors::Black},
-                {"http://other.test/", Colors::MenuHighlight}, {"http://other.test/n", Colors::MoneyGreen},
+        return {{base + "/a.html", Colors::Black},
+                {base + "/area.html", Colors::Black},
+                {base + "/file.zip", red},
+                {base + "/n.html", Colors::Fuchsia},
+                {base + "/page.html#top", red},
+                {base + "/scripted.html", Colors::Black},
+                {"http://other.test/", Colors::MenuHighlight},
+                {"http://other.test/n", Colors::MoneyGreen},
                 {"https://secure.test/", Colors::MenuHighlight}};
     }
 
@@ -80,15 +93,9 @@ class TestLinkFinder : public QObject
     QPoint rowCentre(int row) { return list()->visualItemRect(list()->item(row)).center(); }
 
 private slots:
-    void initTestCase()
-    {
-        program = std::make_unique<TestProgram>();
-    }
+    void initTestCase() { program = std::make_unique<TestProgram>(); }
 
-    void cleanupTestCase()
-    {
-        program.reset();
-    }
+    void cleanupTestCase() { program.reset(); }
 
     void init()
     {
@@ -206,9 +213,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("with http://") << "http://site.test/" << "site.test/";
-        QTest::newRow("http:// further on") << "see http://x" << "p://x"; // after the 7th character
-        QTest::newRow("without http://") << "site.test/" << "";
+        QTest::newRow("with http://") << "http://site.test/"
+                                      << "site.test/";
+        QTest::newRow("http:// further on") << "see http://x"
+                                            << "p://x"; // after the 7th character
+        QTest::newRow("without http://") << "site.test/"
+                                         << "";
     }
     void addressFieldClick()
     {
@@ -281,7 +291,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(Form1, "Button2"), Qt::LeftButton);
         withoutHttp->setChecked(false);
 
-        QCOMPARE(TestFiles::bytes(first + ".txt"), QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
+        QCOMPARE(TestFiles::bytes(first + ".txt"),
+                 QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
         QCOMPARE(TestFiles::bytes(second), QByteArray("a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
         QCOMPARE(dialogs.fileDialogCaptions, QStringList({"Сохранение ссылок", "Сохранение ссылок"}));
         QCOMPARE(dialogs.proposedFileNames, QStringList({"links.txt", first + ".txt"}));
@@ -339,12 +350,18 @@ private slots:
         QTest::addColumn<ColorValue>("expected1");
         QTest::addColumn<ColorValue>("expected2");
         QTest::addColumn<bool>("error");
-        QTest::newRow("names in any case") << "2" << "clred" << "clBlue" << false << Colors::Red << Blue << false;
-        QTest::newRow("numbers") << "0x1" << "$000000FF" << "255" << false << Colors::Red << Colors::Red << false;
-        QTest::newRow("not a boolean") << "yes" << "clRed" << "$00123456" << true << Colors::Red << ColorValue(0x00123456)
-                                       << false;
-        QTest::newRow("not a colour") << "1" << "bogus" << "clRed" << false << Colors::MenuHighlight << Colors::Fuchsia
-                                      << true;
+        QTest::newRow("names in any case") << "2"
+                                           << "clred"
+                                           << "clBlue" << false << Colors::Red << Blue << false;
+        QTest::newRow("numbers") << "0x1"
+                                 << "$000000FF"
+                                 << "255" << false << Colors::Red << Colors::Red << false;
+        QTest::newRow("not a boolean") << "yes"
+                                       << "clRed"
+                                       << "$00123456" << true << Colors::Red << ColorValue(0x00123456) << false;
+        QTest::newRow("not a colour") << "1"
+                                      << "bogus"
+                                      << "clRed" << false << Colors::MenuHighlight << Colors::Fuchsia << true;
     }
     void storedOptionsAreRead()
     {

@@ -68,9 +68,10 @@ private slots:
         fake->records = {{"http://other.test/", ""}, {"http://site.test/B", ""}};
         fake->complete(true, "http://site.test/next");
         QTRY_COMPARE(finished->count(), 1);
-        QCOMPARE(harvest->entries(), Entries({{"http://other.test/", Colors::MenuHighlight},
-                                              {"http://site.test/b", Colors::Black},
-                                              {"http://site.test/kept", Colors::Red}}));
+        QCOMPARE(harvest->entries(),
+                 Entries({{"http://other.test/", Colors::MenuHighlight},
+                          {"http://site.test/b", Colors::Black},
+                          {"http://site.test/kept", Colors::Red}}));
     }
 
     void failedHarvestEndsWithItsText()

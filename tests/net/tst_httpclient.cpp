@@ -1,6 +1,6 @@
 #include "base/error.h"
-#include "net/httpclient.h"
 #include "localserver.h"
+#include "net/httpclient.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -82,29 +82,27 @@ private slots:
         });
         // Eight pieces 200 ms apart: longer in all than the time-out the test sets, never idle as long.
         s.Get("/trickle", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(8, "application/octet-stream",
-                                     [](size_t, size_t, httplib::DataSink &sink) {
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                                         return sink.write("x", 1);
-                                     });
+            res.set_content_provider(8, "application/octet-stream", [](size_t, size_t, httplib::DataSink &sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return sink.write("x", 1);
+            });
         });
         s.Get("/sized", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(std::string(sizedLength, 'x'), "application/octet-stream");
         });
         s.Get("/huge", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(hugeLength, "application/octet-stream",
-                                     [this](size_t offset, size_t length, httplib::DataSink &sink) {
-                                         if (offset >= hugeGate) {
-                                             std::unique_lock lock(m_mutex);
-                                             m_released.wait_for(lock, std::chrono::seconds(20),
-                                                                 [this] { return m_hugeOpen; });
-                                         }
-                                         const std::string piece(std::min<size_t>(length, 16 * 1024), 'x');
-                                         if (!sink.write(piece.data(), piece.size()))
-                                             return false;
-                                         m_hugeSent += piece.size();
-                                         return true;
-                                     });
+            res.set_content_provider(
+                hugeLength, "application/octet-stream", [this](size_t offset, size_t length, httplib::DataSink &sink) {
+                    if (offset >= hugeGate) {
+                        std::unique_lock lock(m_mutex);
+                        m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_hugeOpen; });
+                    }
+                    const std::string piece(std::min<size_t>(length, 16 * 1024), 'x');
+                    if (!sink.write(piece.data(), piece.size()))
+                        return false;
+                    m_hugeSent += piece.size();
+                    return true;
+                });
         });
     }
 
@@ -136,8 +134,8 @@ private slots:
         QTest::newRow("plain") << QByteArray("text/html; charset=windows-1251") << privetCp1251;
         QTest::newRow("quoted") << QByteArray("text/html; charset=\"windows-1251\"") << privetCp1251;
         QTest::newRow("upper case") << QByteArray("TEXT/HTML; CHARSET=WINDOWS-1251") << privetCp1251;
-        QTest::newRow("other parameters around") << QByteArray("text/html;format=flowed; Charset=KOI8-R ;x=1")
-                                                 << privetKoi8r;
+        QTest::newRow("other parameters around")
+            << QByteArray("text/html;format=flowed; Charset=KOI8-R ;x=1") << privetKoi8r;
         QTest::newRow("absent") << QByteArray("text/html") << privetUtf8;
         QTest::newRow("no content type") << QByteArray() << privetUtf8;
         QTest::newRow("empty") << QByteArray("text/html; charset=") << privetUtf8;

@@ -29,11 +29,10 @@
 namespace {
 
 const QDateTime FixedTime(QDate(2012, 12, 14), QTime(14, 5, 33));
-const char *const EngineBoxes[] = {"CheckBox1", "CheckBox2", "CheckBox5", "CheckBox6",
-                                   "CheckBox7", "CheckBox10", "CheckBox11", "CheckBox12"};
+const char *const EngineBoxes[]
+    = {"CheckBox1", "CheckBox2", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox10", "CheckBox11", "CheckBox12"};
 
-template <class T>
-T *child(QWidget &form, const char *name)
+template <class T> T *child(QWidget &form, const char *name)
 {
     return TestWidgets::child<T>(&form, name);
 }
@@ -41,9 +40,18 @@ T *child(QWidget &form, const char *name)
 using TestFiles::bytes;
 using TestWidgets::moveOver;
 
-QPlainTextEdit *memo1(QWidget &form) { return child<QPlainTextEdit>(form, "Memo1"); }
-QPushButton *button(QWidget &form, const char *name) { return child<QPushButton>(form, name); }
-QCheckBox *box(QWidget &form, const char *name) { return child<QCheckBox>(form, name); }
+QPlainTextEdit *memo1(QWidget &form)
+{
+    return child<QPlainTextEdit>(form, "Memo1");
+}
+QPushButton *button(QWidget &form, const char *name)
+{
+    return child<QPushButton>(form, name);
+}
+QCheckBox *box(QWidget &form, const char *name)
+{
+    return child<QCheckBox>(form, name);
+}
 QString status(QWidget &form, int panel)
 {
     return child<QLabel>(form, QStringLiteral("StatusBar1Panel%1").arg(panel).toLatin1().constData())->text();
@@ -122,7 +130,8 @@ void TestGenRef::controls()
     QCOMPARE(form.objectName(), "Form6");
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Генератор поисковых HTTP-Referer'ов"));
     QCOMPARE(form.size(), QSize(403, 675));
-    const QStringList captions = {"google.", "yandex.", "mail.ru", "rambler.ru", "ru.yahoo.com", "bing.com", "nigma.ru", "aport.ru"};
+    const QStringList captions
+        = {"google.", "yandex.", "mail.ru", "rambler.ru", "ru.yahoo.com", "bing.com", "nigma.ru", "aport.ru"};
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(box(form, EngineBoxes[i])->text(), captions[i]);
         QVERIFY(!box(form, EngineBoxes[i])->isChecked());
@@ -140,7 +149,8 @@ void TestGenRef::controls()
     QCOMPARE(items("ComboBox2"), QStringList({"ru", "ua", "com", "ru", "fixed"}));
     QCOMPARE(box(form, "CheckBox8")->text(), QString::fromUtf8("Выделить все"));
     QVERIFY(box(form, "CheckBox9")->isChecked() && !box(form, "CheckBox9")->isEnabled());
-    QCOMPARE(box(form, "CheckBox13")->text(), QString::fromUtf8("Не сохранять рефереры, длина которых более 250 символов"));
+    QCOMPARE(box(form, "CheckBox13")->text(),
+             QString::fromUtf8("Не сохранять рефереры, длина которых более 250 символов"));
     QCOMPARE(box(form, "CheckBox4")->text(), QString::fromUtf8("Сохранять без \"http://\""));
     QCOMPARE(button(form, "Button1")->text(), QString::fromUtf8("Старт"));
     QCOMPARE(button(form, "Button2")->text(), QString::fromUtf8("Выбрать"));
@@ -152,7 +162,8 @@ void TestGenRef::controls()
     QCOMPARE(child<QLabel>(form, "Label9")->text(), QString::fromUtf8("Страницы:"));
     QCOMPARE(child<QLabel>(form, "Label7")->text(), QString::fromUtf8("от"));
     QCOMPARE(child<QLabel>(form, "Label8")->text(), QString::fromUtf8("до"));
-    QCOMPARE(child<QLabel>(form, "Label1")->text(), QString::fromUtf8("Ключевые слова (Ключевое слово(-а) - одна строка):"));
+    QCOMPARE(child<QLabel>(form, "Label1")->text(),
+             QString::fromUtf8("Ключевые слова (Ключевое слово(-а) - одна строка):"));
     QCOMPARE(child<QLabel>(form, "Label2")->text(), QString::fromUtf8("Сохранять HTTP-Referer'ы в папку:"));
     QVERIFY(child<QLineEdit>(form, "Edit1")->isReadOnly());
     QVERIFY(child<QPlainTextEdit>(form, "Memo4")->isReadOnly());
@@ -240,8 +251,9 @@ void TestGenRef::runRefused_data()
     QTest::newRow("no engine") << false << "seo" << QString::fromUtf8("Выберите поисковик!");
     QTest::newRow("no keywords") << true << "" << QString::fromUtf8("Укажите ключевые слова!");
     QTest::newRow("empty first line") << true << "\nseo" << QString::fromUtf8("Укажите ключевые слова!");
-    QTest::newRow("too many lines") << true << QString("k\n").repeated(Referer::MaxRunLines + 1)
-                                    << QString::fromUtf8("Слишком много ключевых слов: 200001. За один запуск генерируется не более 200000 строк.");
+    QTest::newRow("too many lines")
+        << true << QString("k\n").repeated(Referer::MaxRunLines + 1)
+        << QString::fromUtf8("Слишком много ключевых слов: 200001. За один запуск генерируется не более 200000 строк.");
 }
 
 void TestGenRef::runRefused()
@@ -442,10 +454,12 @@ void TestGenRef::loadKeywords_data()
         QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
         return QByteArray(encoder.encode(cyrillic));
     };
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + cyrillic.toUtf8() << QString::fromUtf8("окна;2\nseo");
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + cyrillic.toUtf8()
+                                     << QString::fromUtf8("окна;2\nseo");
     QTest::newRow("UTF-16 LE") << utf16(QStringConverter::Utf16LE) << QString::fromUtf8("окна;2\nseo");
     QTest::newRow("UTF-16 BE") << utf16(QStringConverter::Utf16BE) << QString::fromUtf8("окна;2\nseo");
-    QTest::newRow("8-bit") << QByteArray(QStringEncoder(QStringConverter::System).encode(cyrillic)) << QString::fromUtf8("окна;2\nseo");
+    QTest::newRow("8-bit") << QByteArray(QStringEncoder(QStringConverter::System).encode(cyrillic))
+                           << QString::fromUtf8("окна;2\nseo");
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("invalid UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xD0x") << QString::fromUtf8("\uFFFDx");
 }
@@ -485,7 +499,8 @@ void TestGenRef::loadTooLargeFile()
     button(form, "Button4")->click();
     QCOMPARE(memo1(form)->toPlainText(), "old");
     QCOMPARE(m_dialogs->messages.size(), 1);
-    QVERIFY2(m_dialogs->messages[0].text.contains(QString::fromUtf8("слишком велик")), qPrintable(m_dialogs->messages[0].text));
+    QVERIFY2(m_dialogs->messages[0].text.contains(QString::fromUtf8("слишком велик")),
+             qPrintable(m_dialogs->messages[0].text));
     QFile::remove(path);
 }
 

@@ -120,13 +120,14 @@ void TestRefererFiles::clearFolder_data()
     QTest::addColumn<QStringList>("kept");
 
     QTest::newRow("files, hidden file, subfolder")
-        << true << QStringList({"sub"}) << QStringList({"a.txt", ".hidden", QString::fromUtf8("окна.txt"), "sub/inner.txt"})
-        << qsizetype(3) << QStringList({".", "..", ".hidden", "a.txt", "sub", QString::fromUtf8("окна.txt")})
+        << true << QStringList({"sub"})
+        << QStringList({"a.txt", ".hidden", QString::fromUtf8("окна.txt"), "sub/inner.txt"}) << qsizetype(3)
+        << QStringList({".", "..", ".hidden", "a.txt", "sub", QString::fromUtf8("окна.txt")})
         << QStringList({"sub/inner.txt"});
     QTest::newRow("only subfolders") << true << QStringList({"x", "y"}) << QStringList() << qsizetype(0)
                                      << QStringList({".", "..", "x", "y"}) << QStringList();
-    QTest::newRow("empty folder") << true << QStringList() << QStringList() << qsizetype(0)
-                                  << QStringList({".", ".."}) << QStringList();
+    QTest::newRow("empty folder") << true << QStringList() << QStringList() << qsizetype(0) << QStringList({".", ".."})
+                                  << QStringList();
     QTest::newRow("missing folder") << false << QStringList() << QStringList() << qsizetype(0) << QStringList()
                                     << QStringList();
 }
@@ -196,7 +197,8 @@ void TestRefererFiles::unwritableListingDeletesNothing()
         clearing.clear(path);
         QFAIL("the listing was written");
     } catch (const Error &e) {
-        const QString expected = QString::fromUtf8("Не удалось записать список файлов \"%1\": ").arg(QDir::toNativeSeparators(path));
+        const QString expected
+            = QString::fromUtf8("Не удалось записать список файлов \"%1\": ").arg(QDir::toNativeSeparators(path));
         QVERIFY2(e.text().startsWith(expected) && e.text().size() > expected.size(), qPrintable(e.text()));
     }
     QCOMPARE(filesBelow(folder), QStringList({"a.txt", "b.txt"}));

@@ -74,7 +74,8 @@ void TestRefererTemplates::workedExamples_data()
     QTest::addColumn<QString>("paged");
     QTest::addColumn<QString>("plain");
 
-    const QString google = "/search?hl=ru&cp=10&gs_id=11&xhr=t&q=seo+tools&pf=p&sclient=psy-ab&newwindow=1&source=hp&pbx=1";
+    const QString google
+        = "/search?hl=ru&cp=10&gs_id=11&xhr=t&q=seo+tools&pf=p&sclient=psy-ab&newwindow=1&source=hp&pbx=1";
     const QString rambler = "/search?btnG=%D0%9D%D0%B0%D0%B9%D1%82%D0%B8%21&query=seo+tools";
     const QString yahoo = "/search;_ylt=A;_ylc=B?vc=&p=seo+tools&toggle=1&cop=mss&ei=UTF-8&fr=yfp-t-722";
     QTest::newRow("Google") << Engine::Google << google + "&start=20" << google;
@@ -89,7 +90,8 @@ void TestRefererTemplates::workedExamples_data()
     QTest::newRow("Nigma") << Engine::Nigma
                            << "/index.php?startpos=20&s=seo+tools&srt=0&gl=1&yh=1&ms=1&yn=1&rm=1&av=1&ap=1&nm=1&k=C"
                            << "/index.php?&s=seo+tools&srt=0&gl=1&yh=1&ms=1&yn=1&rm=1&av=1&ap=1&nm=1&k=C";
-    QTest::newRow("Aport") << Engine::Aport << "/search/?r=seo+tools&That=std&p=2" << "/search/?r=seo+tools&That=std";
+    QTest::newRow("Aport") << Engine::Aport << "/search/?r=seo+tools&That=std&p=2"
+                           << "/search/?r=seo+tools&That=std";
 }
 
 void TestRefererTemplates::workedExamples()
@@ -108,14 +110,30 @@ void TestRefererTemplates::pageEdges_data()
     QTest::addColumn<QString>("page0");
     QTest::addColumn<QString>("pageMinus3");
 
-    QTest::newRow("Google") << Engine::Google << "&start=100" << "&start=-10" << "&start=-40";
-    QTest::newRow("Yandex") << Engine::Yandex << "?&p=10&text" << "?&p=-1&text" << "?&p=-4&text";
-    QTest::newRow("Mail.Ru") << Engine::MailRu << "&sf=100" << "&sf=-10" << "&sf=-40";
-    QTest::newRow("Rambler") << Engine::Rambler << "&page=11&start=101" << "&page=0&start=-11" << "&page=-3&start=-41";
-    QTest::newRow("Yahoo") << Engine::Yahoo << "&b=101" << "&b=-11" << "&b=-41";
-    QTest::newRow("Bing") << Engine::Bing << "&first=101&FORM=PORE" << "&first=-11&FORM=PORE" << "&first=-41&FORM=PORE";
-    QTest::newRow("Nigma") << Engine::Nigma << "?startpos=100&s=" << "?startpos=-10&s=" << "?startpos=-40&s=";
-    QTest::newRow("Aport") << Engine::Aport << "&That=std&p=10" << "&That=std&p=-1" << "&That=std&p=-4";
+    QTest::newRow("Google") << Engine::Google << "&start=100"
+                            << "&start=-10"
+                            << "&start=-40";
+    QTest::newRow("Yandex") << Engine::Yandex << "?&p=10&text"
+                            << "?&p=-1&text"
+                            << "?&p=-4&text";
+    QTest::newRow("Mail.Ru") << Engine::MailRu << "&sf=100"
+                             << "&sf=-10"
+                             << "&sf=-40";
+    QTest::newRow("Rambler") << Engine::Rambler << "&page=11&start=101"
+                             << "&page=0&start=-11"
+                             << "&page=-3&start=-41";
+    QTest::newRow("Yahoo") << Engine::Yahoo << "&b=101"
+                           << "&b=-11"
+                           << "&b=-41";
+    QTest::newRow("Bing") << Engine::Bing << "&first=101&FORM=PORE"
+                          << "&first=-11&FORM=PORE"
+                          << "&first=-41&FORM=PORE";
+    QTest::newRow("Nigma") << Engine::Nigma << "?startpos=100&s="
+                           << "?startpos=-10&s="
+                           << "?startpos=-40&s=";
+    QTest::newRow("Aport") << Engine::Aport << "&That=std&p=10"
+                           << "&That=std&p=-1"
+                           << "&That=std&p=-4";
 }
 
 void TestRefererTemplates::pageEdges()
@@ -137,7 +155,8 @@ void TestRefererTemplates::firstPageForms()
 {
     for (Engine engine : AllEngines) {
         if (engine == Engine::Nigma) {
-            QCOMPARE(tail(engine, "seo;1"), withTracking("/index.php?startpos=0&s=seo&srt=0&gl=1&yh=1&ms=1&yn=1&rm=1&av=1&ap=1&nm=1&k=C"));
+            QCOMPARE(tail(engine, "seo;1"),
+                     withTracking("/index.php?startpos=0&s=seo&srt=0&gl=1&yh=1&ms=1&yn=1&rm=1&av=1&ap=1&nm=1&k=C"));
             QVERIFY(!tail(engine, "seo").contains("startpos"));
         } else {
             QCOMPARE(tail(engine, "seo;1"), tail(engine, "seo"));
@@ -180,13 +199,20 @@ void TestRefererTemplates::badPageParts_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("shownPage");
-    QTest::newRow("letters") << "K;abc" << "\"abc\"";
-    QTest::newRow("empty") << "K;" << "\"\"";
-    QTest::newRow("two pages") << "K;5;7" << "\"5;7\"";
-    QTest::newRow("beyond 32 bits") << "K;99999999999" << "\"99999999999\"";
-    QTest::newRow("just above int max") << "K;2147483648" << "\"2147483648\"";
-    QTest::newRow("blank") << "K; 5" << "\" 5\"";
-    QTest::newRow("sign only") << "K;-" << "\"-\"";
+    QTest::newRow("letters") << "K;abc"
+                             << "\"abc\"";
+    QTest::newRow("empty") << "K;"
+                           << "\"\"";
+    QTest::newRow("two pages") << "K;5;7"
+                               << "\"5;7\"";
+    QTest::newRow("beyond 32 bits") << "K;99999999999"
+                                    << "\"99999999999\"";
+    QTest::newRow("just above int max") << "K;2147483648"
+                                        << "\"2147483648\"";
+    QTest::newRow("blank") << "K; 5"
+                           << "\" 5\"";
+    QTest::newRow("sign only") << "K;-"
+                               << "\"-\"";
 }
 
 void TestRefererTemplates::badPageParts()
@@ -220,13 +246,15 @@ void TestRefererTemplates::runWritesFileAndLog()
     const QString path = GenRefs(Engine::Aport, keywords, options, log);
 
     QCOMPARE(path, dir.path() + QDir::separator() + "aport.ru[14-05-33_14.12.2012].txt");
-    QCOMPARE(TestFiles::bytes(path), QByteArray("aport.ru/search/?r=seo+tools&That=std&p=2\r\n"
-                                         "aport.ru/search/?r=&That=std\r\n"
-                                         "aport.ru/search/?r=%D0%BE%D0%BA%D0%BD%D0%B0&That=std\r\n"));
-    QCOMPARE(log, QString::fromUtf8("before\n"
-                                    "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"seo tools\" сгенерирован.\n"
-                                    "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"\" сгенерирован.\n"
-                                    "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"окна\" сгенерирован.\n"));
+    QCOMPARE(TestFiles::bytes(path),
+             QByteArray("aport.ru/search/?r=seo+tools&That=std&p=2\r\n"
+                        "aport.ru/search/?r=&That=std\r\n"
+                        "aport.ru/search/?r=%D0%BE%D0%BA%D0%BD%D0%B0&That=std\r\n"));
+    QCOMPARE(log,
+             QString::fromUtf8("before\n"
+                               "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"seo tools\" сгенерирован.\n"
+                               "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"\" сгенерирован.\n"
+                               "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"окна\" сгенерирован.\n"));
 
     // The same stamp again replaces the file; an empty list gives an empty file.
     QString ignored;
@@ -241,8 +269,8 @@ void TestRefererTemplates::ramblerPairingInFile()
     RunOptions options;
     options.folder = dir.path();
     QString log;
-    const QByteArrayList lines = TestFiles::bytes(GenRefs(Engine::Rambler, KeywordList({"k;5", "k", "k;1"}), options, log))
-                                     .split('\n');
+    const QByteArrayList lines
+        = TestFiles::bytes(GenRefs(Engine::Rambler, KeywordList({"k;5", "k", "k;1"}), options, log)).split('\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[0].endsWith("&query=k&page=5&start=41\r"));
     QVERIFY(lines[1].endsWith("&query=k\r"));
@@ -270,7 +298,8 @@ void TestRefererTemplates::lengthFilterBoundary()
     options.lengthFilter = true;
     options.withoutHttp = withoutHttp;
     QString log;
-    const QByteArray bytes = TestFiles::bytes(GenRefs(Engine::Google, KeywordList({tooLong, fits, tooLong}), options, log));
+    const QByteArray bytes
+        = TestFiles::bytes(GenRefs(Engine::Google, KeywordList({tooLong, fits, tooLong}), options, log));
     QByteArray expected = address(Engine::Google, fits).toLatin1() + "\r\n";
     if (withoutHttp)
         expected.remove(0, 7);
@@ -286,7 +315,8 @@ void TestRefererTemplates::fileStamps_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("stamp");
     QTest::newRow("Russian") << Russian << "[14-05-33_14.12.2012]";
-    QTest::newRow("US: slashes replaced") << QLocale(QLocale::English, QLocale::UnitedStates) << "[2-05-33 PM_12-14-2012]";
+    QTest::newRow("US: slashes replaced")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << "[2-05-33 PM_12-14-2012]";
     QTest::newRow("C") << QLocale::c() << "[14-05-33_14 Dec 2012]";
 }
 

@@ -88,8 +88,7 @@ protected:
     void stopLoading() override { ++stops; }
 
 private:
-    template <class Value>
-    void reply(Answer<Value> answer, const Value &value)
+    template <class Value> void reply(Answer<Value> answer, const Value &value)
     {
         QMetaObject::invokeMethod(
             this,

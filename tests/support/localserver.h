@@ -36,9 +36,8 @@ public:
     // Serves a fixed body at the path.
     void serve(const std::string &path, const std::string &body, const std::string &type = "text/html; charset=utf-8")
     {
-        m_server.Get(path, [body, type](const httplib::Request &, httplib::Response &res) {
-            res.set_content(body, type);
-        });
+        m_server.Get(path,
+                     [body, type](const httplib::Request &, httplib::Response &res) { res.set_content(body, type); });
     }
 
 private:

@@ -8,8 +8,7 @@
 namespace TestWidgets {
 
 // The child of that name and type; a missing one ends the test program, naming it.
-template <class T>
-T *child(const QObject *parent, const char *name)
+template <class T> T *child(const QObject *parent, const char *name)
 {
     T *widget = parent->findChild<T *>(QLatin1String(name));
     if (!widget)

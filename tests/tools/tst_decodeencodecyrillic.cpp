@@ -45,8 +45,9 @@ void TestDecodeEncodeCyrillic::buttons_data()
     QTest::addColumn<bool>("encode");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("encode lines") << QString::fromUtf8("Привет мир\n\nq=окна&p=2\n") << true
-                                  << "%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82+%D0%BC%D0%B8%D1%80\n\nq%3D%D0%BE%D0%BA%D0%BD%D0%B0%26p%3D2\n";
+    QTest::newRow("encode lines")
+        << QString::fromUtf8("Привет мир\n\nq=окна&p=2\n") << true
+        << "%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82+%D0%BC%D0%B8%D1%80\n\nq%3D%D0%BE%D0%BA%D0%BD%D0%B0%26p%3D2\n";
     QTest::newRow("encode empty") << QString() << true << QString();
     QTest::newRow("decode lines") << "%D0%9F%d1%80+1\n\na+b%2B" << false << QString::fromUtf8("Пр 1\n\na b+");
     QTest::newRow("decode invalid UTF-8") << "x%D0" << false << QString::fromUtf8("x\uFFFD");
