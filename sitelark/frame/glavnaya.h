@@ -10,7 +10,6 @@ class HttpClient;
 class LinkListWidget;
 class PageHarvest;
 class QMenu;
-class QMouseEvent;
 class QTimer;
 
 namespace Ui {
