@@ -4,10 +4,13 @@
 
 #include <memory>
 
+class QTextEdit;
+
 namespace Ui {
 class TForm2;
 }
 
+// The mask finder: the common parts of two links, listed and coloured red in both boxes.
 class TForm2 : public FormBase
 {
     Q_OBJECT
@@ -16,7 +19,13 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
+    // Determine: lists the common parts and colours them; earlier colouring stays.
+    void Button1Click();
+    void Button2Click();
+
 private:
+    static void colourParts(QTextEdit *box, const QStringList &parts);
+
     std::unique_ptr<Ui::TForm2> ui;
 };
 

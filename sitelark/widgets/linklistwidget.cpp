@@ -152,5 +152,19 @@ void LinkListWidget::mousePressEvent(QMouseEvent *event)
         return QListWidget::mousePressEvent(event);
     if (QListWidgetItem *entry = itemAt(event->position().toPoint()))
         setCurrentItem(entry, QItemSelectionModel::NoUpdate);
+    else if (m_clickBelowClearsCurrent)
+        setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
     m_popup->popup(event->globalPosition().toPoint());
+}
+
+void LinkListWidget::focusInEvent(QFocusEvent *event)
+{
+    // Back from the pop-up the view would make the first entry current; after a right click
+    // below the entries none must be, so the menu's open and copy find none.
+    if (m_clickBelowClearsCurrent && event->reason() == Qt::PopupFocusReason && !currentIndex().isValid()) {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+        return;
+    }
+    QListWidget::focusInEvent(event);
 }

@@ -44,6 +44,9 @@ public:
     // Fills the menu with the actions, connects them, and opens it on the right button.
     void setPopupMenu(QMenu *menu, const PopupActions &actions);
     QMenu *popupMenu() const { return m_popup; }
+    // Whether a right click below the last entry leaves no entry current; by default the
+    // current entry stays.
+    void setRightClickBelowClearsCurrent(bool clears) { m_clickBelowClearsCurrent = clears; }
 
     // Asks for a file name, proposing the given one, and writes the texts (without a leading
     // "http://" when asked); returns the name written, or an empty text when the user cancelled,
@@ -61,6 +64,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void showEntries();
@@ -68,4 +72,5 @@ private:
     QList<LinkEntry> m_entries;
     LinkListDelegate *m_delegate;
     QMenu *m_popup = nullptr;
+    bool m_clickBelowClearsCurrent = false;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "net/httpoptions.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+// Fetching a sitemap's bytes.
+namespace SitemapDownload {
+
+// Neither the download nor its inflated form may exceed this, so that a huge answer or a gzip
+// bomb fails instead of exhausting memory.
+constexpr qint64 MaxBytes = 200LL * 1024 * 1024;
+
+// The request: the client's standard settings, redirects not followed, the size cap.
+HttpOptions options();
+
+// The body at the address, inflated first when it is gzip data. Each call has a client of its own,
+// so no cookie of an earlier answer goes out. Throws Error on any failure: an address other than
+// http or https, a network error, a status of 300 or more, a stalled transfer, damaged gzip data,
+// more than the cap.
+QByteArray fetch(const QUrl &url, const HttpOptions &options = SitemapDownload::options());
+
+} // namespace SitemapDownload
