@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "browser/webenginebrowser.h"
 #include "frame/glavnaya.h"
 #include "frame/kosh.h"
 #include "frame/loading.h"
@@ -40,7 +41,7 @@ QList<QWidget *> createWindows()
     created << (Form5 = new TForm5);
     created << (Form6 = new TForm6);
     created << (Form7 = new TForm7);
-    created << (Form8 = new TForm8);
+    created << (Form8 = new TForm8([] { return std::make_unique<WebEngineBrowser>(); }));
     created << (Form9 = new TForm9);
     created << (Form11 = new TForm11);
     connectWindows();

@@ -1,13 +1,124 @@
 #include "thematic/genthematic.h"
 
+#include "base/error.h"
+#include "base/savedlist.h"
+#include "browser/navigationsound.h"
 #include "ui_genthematic.h"
+#include "widgets/dialogs.h"
+#include "widgets/guard.h"
+#include "widgets/linklistwidget.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopeGuard>
 
 TForm8 *Form8 = nullptr;
 
-TForm8::TForm8(QWidget *parent) : FormBase(MainWindow::Untouched, parent), ui(std::make_unique<Ui::TForm8>())
+TForm8::TForm8(BrowserFactory factory, QWidget *parent)
+    : FormBase(MainWindow::Untouched, parent), PopupMenu1(new QMenu(this)), ui(std::make_unique<Ui::TForm8>()),
+      m_driver(std::make_unique<SearchDriver>(std::move(factory)))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N1, ui->N2, ui->N3, ui->N4});
+    ui->ListBox1->viewport()->installEventFilter(this);
+    connectRun();
 }
 
 TForm8::~TForm8() = default;
+
+void TForm8::connectRun()
+{
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }, this); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }, this); });
+    connect(m_driver.get(), &SearchDriver::engineStarted, this, [this] {
+        ui->ProgressBar2->setValue(ui->ProgressBar2->value() + 1);
+        ui->ListBox1->setEntries({});
+    });
+    connect(m_driver.get(), &SearchDriver::pageProgress, ui->ProgressBar1, &QProgressBar::setValue);
+    connect(m_driver.get(), &SearchDriver::harvested, this, &TForm8::showResults);
+}
+
+void TForm8::Button1Click()
+{
+    if (!ui->CheckBox1->isChecked() && !ui->CheckBox2->isChecked())
+        return Dialogs::showMessage(this, QStringLiteral("Выберите поисковик!"));
+    const int depth = ui->SpinEdit1->value();
+    if (depth == 0)
+        throw Error(QStringLiteral("Глубина поиска не может быть равна 0: укажите, сколько страниц результатов "
+                                   "просмотреть после первой."));
+    shag_pg = 100 / depth;
+    ui->ProgressBar1->setValue(0);
+    ui->ProgressBar2->setMaximum(0);
+    // The old position may lie outside the new range, which leaves the bar below its minimum.
+    ui->ProgressBar2->setValue(0);
+    ui->ProgressBar2->setMaximum(int(ui->CheckBox1->isChecked()) + int(ui->CheckBox2->isChecked()));
+    setInputsEnabled(false);
+    // The harvest enables them at its end; an error ends the run before it.
+    const auto inputsBack = qScopeGuard([this] { setInputsEnabled(true); });
+    EnableDisableIESound(0);
+    Work();
+}
+
+void TForm8::Work()
+{
+    // The hidden Google choice adds nothing to a run.
+    m_driver->Work({ui->CheckBox2->isChecked(), ui->Edit1->text(), ui->SpinEdit1->value(), shag_pg});
+}
+
+void TForm8::showResults(const QStringList &entries)
+{
+    ui->Memo1->setPlainText(entries.join(u'\n'));
+    QList<LinkEntry> shown = ui->ListBox1->entries();
+    shown.reserve(shown.size() + entries.size());
+    for (const QString &entry : entries)
+        shown.append({entry, Colors::Black});
+    ui->ListBox1->setEntries(shown);
+    ui->ListBox1->updateExtent();
+    setInputsEnabled(true);
+}
+
+void TForm8::setInputsEnabled(bool enabled)
+{
+    for (QWidget *input : std::initializer_list<QWidget *>{ui->Button1, ui->Edit1, ui->SpinEdit1, ui->CheckBox1,
+                                                           ui->CheckBox2, ui->Button2})
+        input->setEnabled(enabled);
+}
+
+void TForm8::Button2Click()
+{
+    if (ui->ListBox1->count() == 0)
+        return Dialogs::showMessage(this, QStringLiteral("Список ссылок пуст!"));
+    QString fileName = Dialogs::port().saveFileName(this, QStringLiteral("Сохранение..."), m_saveFileName,
+                                                    QStringLiteral("txt (*.txt)"));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".txt");
+    SavedList::write(fileName, ui->ListBox1->texts());
+    m_saveFileName = fileName;
+}
+
+bool TForm8::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ListBox1->viewport() && event->type() == QEvent::MouseButtonPress)
+        return ListBox1MouseDown(static_cast<const QMouseEvent &>(*event));
+    return FormBase::eventFilter(watched, event);
+}
+
+bool TForm8::ListBox1MouseDown(const QMouseEvent &event)
+{
+    if (event.button() != Qt::RightButton || ui->ListBox1->count() == 0)
+        return false;
+    // The entry under the pointer is selected; below the last entry nothing is.
+    if (QListWidgetItem *entry = ui->ListBox1->itemAt(event.position().toPoint())) {
+        ui->ListBox1->setCurrentItem(entry);
+    } else {
+        ui->ListBox1->setCurrentItem(nullptr);
+        ui->ListBox1->clearSelection();
+    }
+    PopupMenu1->popup(event.globalPosition().toPoint());
+    return true;
+}

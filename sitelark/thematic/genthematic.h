@@ -1,23 +1,56 @@
 #pragma once
 
+#include "thematic/searchdriver.h"
 #include "widgets/formbase.h"
 
 #include <memory>
+
+class QMenu;
+class QMouseEvent;
 
 namespace Ui {
 class TForm8;
 }
 
+// The thematic search window: a query, the depth and Start; the run drives the search engine in
+// the window's own page (never shown) and fills the result list with one address per site, which
+// the user opens, copies, deletes and saves.
 class TForm8 : public FormBase
 {
     Q_OBJECT
 
 public:
-    explicit TForm8(QWidget *parent = nullptr);
+    using BrowserFactory = SearchDriver::BrowserFactory;
+
+    // The page comes from the factory on first use.
+    explicit TForm8(BrowserFactory factory, QWidget *parent = nullptr);
     ~TForm8() override;
+
+    QMenu *PopupMenu1;
+    // The page progress step of the run.
+    int shag_pg = 0;
+
+    SearchDriver &searchDriver() { return *m_driver; }
+    Browser *WebBrowser1() { return m_driver->browser(); }
+
+    // Start: checks the choice and the depth, then runs the search.
+    void Button1Click();
+    void Work();
+    // Saves the result list to a file the user chooses.
+    void Button2Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TForm8> ui;
+    std::unique_ptr<SearchDriver> m_driver;
+    QString m_saveFileName = QStringLiteral("sites.txt");
+
+    void connectRun();
+    void setInputsEnabled(bool enabled);
+    void showResults(const QStringList &entries);
+    bool ListBox1MouseDown(const QMouseEvent &event);
 };
 
 extern TForm8 *Form8;
