@@ -1,8 +1,11 @@
-// Throughput of UrlEncode and UrlDecode on 100 MB of mixed Cyrillic and ASCII text.
+// Throughput of UrlEncode and UrlDecode on 100 MB of mixed Cyrillic and ASCII text: the forms that
+// return a fresh array, the forms that append into a buffer reused from run to run, and memcpy into
+// a reused buffer of the same size as the ceiling.
 #include "base/urlcodec.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
 namespace {
 
@@ -59,6 +62,44 @@ void BM_UrlDecode(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_UrlDecode)->Unit(benchmark::kMillisecond);
+
+void BM_UrlEncodeAppend(benchmark::State &state)
+{
+    const QByteArray &text = input();
+    QByteArray buffer;
+    for (auto _ : state) {
+        buffer.truncate(0);
+        UrlEncodeAppend(text, qint8(state.range(0)), buffer);
+        benchmark::DoNotOptimize(buffer.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_UrlEncodeAppend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UrlDecodeAppend(benchmark::State &state)
+{
+    const QByteArray &text = encodedInput();
+    QByteArray buffer;
+    for (auto _ : state) {
+        buffer.truncate(0);
+        UrlDecodeAppend(text, buffer);
+        benchmark::DoNotOptimize(buffer.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_UrlDecodeAppend)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyReused(benchmark::State &state)
+{
+    const QByteArray &text = input();
+    QByteArray buffer(text.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), text.constData(), size_t(text.size()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_MemcpyReused)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

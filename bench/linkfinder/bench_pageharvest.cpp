@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -102,8 +103,26 @@ void BM_PageHarvest_ClickToList(benchmark::State &state)
     }
 }
 
+// The extent alone, over the entries the page gives.
+void BM_ListExtent(benchmark::State &state)
+{
+    QList<LinkEntry> entries;
+    const QString address = server().url(QStringLiteral("/page.html"));
+    for (int i = 0; i < LinkCount; ++i) {
+        const QString n = QString::number(i);
+        entries.append({i % 4 == 3 ? QStringLiteral("http://other%1.example.org/").arg(n)
+                                   : QUrl(address).resolved(QUrl(QStringLiteral("/section/page-%1.html").arg(n))).toString(),
+                        Colors::Black});
+    }
+    LinkListWidget list;
+    list.setEntries(entries);
+    for (auto _ : state)
+        list.updateExtent();
+}
+
 } // namespace
 
+BENCHMARK(BM_ListExtent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageHarvest_Phases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageHarvest_ClickToList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -8,8 +8,9 @@ namespace {
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
 // What one byte becomes: up to three characters and their count, stored so that a loop can copy
-// four bytes unconditionally and advance by the count.
-struct Escape
+// four bytes unconditionally and advance by the count. Eight bytes each, so that an entry is found
+// by a shift.
+struct alignas(8) Escape
 {
     std::array<char, 4> text;
     quint8 length;
@@ -81,55 +82,76 @@ char GetCh(const QByteArray &Str, qsizetype pos)
     return pos >= 0 && pos < Str.size() ? Str.at(pos) : char(0);
 }
 
-QByteArray UrlEncode(const QByteArray &Str, qint8 option)
+void UrlEncodeAppend(const QByteArray &Str, qint8 option, QByteArray &out)
 {
+    const QByteArray source = Str; // shared, not copied: stays valid when Str is out itself
     const EscapeTable &table = option == 1 ? QueryEscapes : PlainEscapes;
-    const auto *in = reinterpret_cast<const unsigned char *>(Str.constData());
-    const qsizetype n = Str.size();
+    const auto *in = reinterpret_cast<const unsigned char *>(source.constData());
+    const qsizetype n = source.size();
+    const qsizetype kept = out.size();
     // Worst case three characters a byte, plus room for the last unconditional four-byte copy.
-    QByteArray result(n * 3 + 1, Qt::Uninitialized);
-    char *out = result.data();
-    char *const start = out;
+    out.resize(kept + n * 3 + 1);
+    char *const start = out.data() + kept;
+    char *o = start;
     for (qsizetype i = 0; i < n; ++i) {
         const Escape &e = table[in[i]];
-        std::memcpy(out, e.text.data(), 4);
-        out += e.length;
+        std::memcpy(o, e.text.data(), 4);
+        o += e.length;
     }
-    result.truncate(out - start);
+    out.truncate(kept + (o - start));
+}
+
+QByteArray UrlEncode(const QByteArray &Str, qint8 option)
+{
+    QByteArray result;
+    UrlEncodeAppend(Str, option, result);
     if (result.capacity() > 2 * result.size() + 64)
         result.squeeze(); // mostly ASCII input: give back the unused worst-case room
     return result;
 }
 
-QByteArray UrlDecode(const QByteArray &Str)
+void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
 {
-    const char *in = Str.constData();
-    const qsizetype n = Str.size();
-    QByteArray result(n, Qt::Uninitialized);
-    char *out = result.data();
-    char *const start = out;
+    const QByteArray source = Str; // shared, not copied: stays valid when Str is out itself
+    const char *in = source.constData();
+    qsizetype n = source.size(); // cut short at a byte of value 0
+    const qsizetype kept = out.size();
+    out.resize(kept + n);
+    char *const start = out.data() + kept;
+    char *o = start;
     qsizetype i = 0;
-    while (i < n) {
+    // Before the last two bytes every "%" has both its digits: no length check in the hot loop.
+    for (const qsizetype safeEnd = n - 2; i < safeEnd;) {
         const char c = in[i];
         if (c == '%') {
-            if (n - i < 3) {
-                // Too short for an escape: keep the rest as it is.
-                std::memcpy(out, in + i, size_t(n - i));
-                out += n - i;
-                break;
-            }
-            *out++ = HexToChar(in[i + 1], in[i + 2]);
+            *o++ = HexToChar(in[i + 1], in[i + 2]);
             i += 3;
-        } else if (c == '+') {
-            *out++ = ' ';
-            ++i;
         } else if (c == 0) {
+            n = i;
             break;
         } else {
-            *out++ = c;
+            *o++ = c == '+' ? ' ' : c;
             ++i;
         }
     }
-    result.truncate(out - start);
+    for (; i < n; ++i) {
+        const char c = in[i];
+        if (c == '%') {
+            // Too short for an escape: keep the rest as it is.
+            std::memcpy(o, in + i, size_t(n - i));
+            o += n - i;
+            break;
+        }
+        if (c == 0)
+            break;
+        *o++ = c == '+' ? ' ' : c;
+    }
+    out.truncate(kept + (o - start));
+}
+
+QByteArray UrlDecode(const QByteArray &Str)
+{
+    QByteArray result;
+    UrlDecodeAppend(Str, result);
     return result;
 }

@@ -13,6 +13,12 @@ QByteArray UrlEncode(const QByteArray &Str, qint8 option);
 // characters after it is kept as it is, with what follows it. Reading stops at a byte of value 0.
 QByteArray UrlDecode(const QByteArray &Str);
 
+// The same two, appending to a buffer the caller keeps. A buffer reused from call to call (cut back
+// with truncate(0), which keeps its room) is written without fresh memory, which large inputs
+// otherwise pay for on first touch.
+void UrlEncodeAppend(const QByteArray &Str, qint8 option, QByteArray &out);
+void UrlDecodeAppend(const QByteArray &Str, QByteArray &out);
+
 // "%" and the byte's value as two upper-case hexadecimal digits.
 QByteArray CharToHex(char c);
 // The byte two hexadecimal digits stand for (either letter case), or 0 when they are not digits.

@@ -119,11 +119,7 @@ void LinkListWidget::setPopupMenu(QMenu *menu, const PopupActions &actions)
 
 void LinkListWidget::updateExtent()
 {
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (const LinkEntry &entry : std::as_const(m_entries))
-        widest = std::max(widest, metrics.horizontalAdvance(entry.text));
-    m_delegate->setExtent(widest + 2);
+    m_delegate->setExtent(m_delegate->widestText(font(), texts()) + 2);
     doItemsLayout();
 }
 

@@ -15,6 +15,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void innerRoutines();
+    void appendFormsReuseTheBuffer();
 };
 
 void TestUrlCodec::encode_data()
@@ -46,6 +47,9 @@ void TestUrlCodec::encode()
     QFETCH(int, option);
     QFETCH(QByteArray, expected);
     QCOMPARE(UrlEncode(input, qint8(option)), expected);
+    QByteArray buffer("kept");
+    UrlEncodeAppend(input, qint8(option), buffer);
+    QCOMPARE(buffer, "kept" + expected);
 }
 
 void TestUrlCodec::decode_data()
@@ -69,6 +73,9 @@ void TestUrlCodec::decode_data()
     QTest::newRow("percent and one char at end") << QByteArray("ab%4") << QByteArray("ab%4");
     QTest::newRow("percent and plus at end") << QByteArray("%+") << QByteArray("%+");
     QTest::newRow("escape at end") << QByteArray("ab%41") << QByteArray("abA");
+    QTest::newRow("plus at end") << QByteArray("ab+") << QByteArray("ab ");
+    QTest::newRow("zero byte near the end") << QByteArray("abc\0d", 5) << QByteArray("abc");
+    QTest::newRow("escape just before the end") << QByteArray("%41b") << QByteArray("Ab");
 }
 
 void TestUrlCodec::decode()
@@ -76,6 +83,9 @@ void TestUrlCodec::decode()
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
     QCOMPARE(UrlDecode(input), expected);
+    QByteArray buffer("kept");
+    UrlDecodeAppend(input, buffer);
+    QCOMPARE(buffer, "kept" + expected);
 }
 
 void TestUrlCodec::roundTrip_data()
@@ -110,6 +120,32 @@ void TestUrlCodec::innerRoutines()
     QCOMPARE(HexToChar('0', '\0'), '\0');
     QCOMPARE(GetCh("ab", 1), 'b');
     QCOMPARE(GetCh("ab", 2), '\0');
+}
+
+void TestUrlCodec::appendFormsReuseTheBuffer()
+{
+    const QByteArray text = QString::fromUtf8("купить окна q=1&p=2 ").repeated(1000).toUtf8();
+    const QByteArray encoded = UrlEncode(text, 1);
+    QByteArray buffer;
+    UrlEncodeAppend(text, 1, buffer);
+    const char *const room = buffer.constData();
+    for (int round = 0; round < 3; ++round) {
+        buffer.truncate(0);
+        UrlEncodeAppend(text, 1, buffer);
+        QCOMPARE(buffer, encoded);
+        QCOMPARE(static_cast<const void *>(buffer.constData()), static_cast<const void *>(room));
+        buffer.truncate(0);
+        UrlDecodeAppend(encoded, buffer);
+        QCOMPARE(buffer, text);
+        QCOMPARE(static_cast<const void *>(buffer.constData()), static_cast<const void *>(room));
+    }
+
+    // The input may be the buffer itself.
+    buffer = "a b";
+    UrlEncodeAppend(buffer, 0, buffer);
+    QCOMPARE(buffer, QByteArray("a ba+b"));
+    UrlDecodeAppend(buffer, buffer);
+    QCOMPARE(buffer, QByteArray("a ba+ba ba b"));
 }
 
 QTEST_GUILESS_MAIN(TestUrlCodec)

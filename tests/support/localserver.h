@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <string>
 #include <thread>
 
 // An HTTP server on 127.0.0.1 with a free port, running on its own thread for one test.
@@ -33,11 +34,21 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
     }
 
-    // Serves a fixed body at the path.
+    // Serves a fixed body at the path, uncompressed. set_content would compress text bodies with
+    // brotli at its slowest setting whenever the client accepts it (the page engine always does),
+    // which costs seconds for a large page; a body of known length goes out as it is. A test about
+    // compression calls set_content itself.
     void serve(const std::string &path, const std::string &body, const std::string &type = "text/html; charset=utf-8")
     {
-        m_server.Get(path,
-                     [body, type](const httplib::Request &, httplib::Response &res) { res.set_content(body, type); });
+        auto shared = std::make_shared<const std::string>(body);
+        m_server.Get(path, [shared, type](const httplib::Request &, httplib::Response &res) {
+            if (shared->empty())
+                return res.set_content(*shared, type); // a provider of nothing sends no length
+            res.set_content_provider(shared->size(), type,
+                                     [shared](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         return sink.write(shared->data() + offset, length);
+                                     });
+        });
     }
 
 private:
