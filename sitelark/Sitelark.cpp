@@ -1,4 +1,6 @@
 #include "frame/glavnaya.h"
+#include "frame/loading.h"
+#include "frame/readyprobe.h"
 #include "frame/startup.h"
 #include "frame/startupprobe.h"
 
@@ -20,6 +22,7 @@ int main(int argc, char *argv[])
     Startup::setUpApplication(app);
     Startup::createWindows();
     StartupProbe::watch(Form1);
+    ReadyProbe::watch(Form7);
     Form1->show();
     const int code = app.exec();
     Startup::destroyWindows();

@@ -12,6 +12,8 @@
 #include "tools/mask1.h"
 #include "tools/parxml.h"
 #include "ui_glavnaya.h"
+#include "update/handover.h"
+#include "update/updater.h"
 #include "widgets/dialogs.h"
 #include "widgets/formbase.h"
 #include "widgets/guard.h"
@@ -95,6 +97,7 @@ void TForm1::connectMenus()
     connect(ui->N17, &QAction::triggered, this, guarded([] { openSitePage(Site::orderingPage()); }));
     connect(ui->N15, &QAction::triggered, this, guarded([this] { N15Click(); }));
     connect(ui->N6, &QAction::triggered, this, guarded([this] { N6Click(); }));
+    connect(ui->N20, &QAction::triggered, this, guarded([this] { N20Click(); }));
     connect(ui->LinkLabel1, &QLabel::linkActivated, this,
             [this](const QString &link) { runGuarded([&] { LinkLabel1LinkClick(link); }); });
     connect(ui->N4, &QAction::triggered, this, guarded([this] { close(); }));
@@ -236,6 +239,16 @@ void TForm1::LinkLabel1LinkClick(const QString &link)
     Shell::openWebAddress(link);
 }
 
+QWidget *TForm1::Panel1() const
+{
+    return ui->Panel1;
+}
+
+void TForm1::N20Click()
+{
+    Handover::forcedCheck(Updater::path());
+}
+
 void TForm1::Label1Click()
 {
     Form4->showClosable();
@@ -259,6 +272,15 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
     QCoreApplication::quit();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        emit firstShown();
+    }
 }
 
 void TForm1::moveEvent(QMoveEvent *event)

@@ -52,9 +52,18 @@ public:
     static QString aboutText();
     // The click handler lent to link labels: opens only absolute http or https targets.
     void LinkLabel1LinkClick(const QString &link);
+    // The bottom strip that holds the advertised links.
+    QWidget *Panel1() const;
+    // "Проверка обновлений": runs the updater whatever day the last check was.
+    void N20Click();
+
+signals:
+    // The start-up window goes up over the main window at its first showing.
+    void firstShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -68,6 +77,7 @@ private:
     void Edit1Click();
 
     PageHarvest *m_harvest = nullptr;
+    bool m_shownBefore = false;
     QString m_saveFileName = QStringLiteral("links.txt");
     void Label1Click();
     void N6Click();

@@ -1,5 +1,6 @@
 #include "frame/kosh.h"
 
+#include "frame/supportwindows.h"
 #include "ui_kosh.h"
 #include "widgets/guard.h"
 
@@ -55,4 +56,10 @@ void TForm4::showEvent(QShowEvent *event)
 {
     FormBase::showEvent(event);
     ui->Memo1->setFocus();
+}
+
+void TForm4::closeEvent(QCloseEvent *event)
+{
+    FormBase::closeEvent(event);
+    SupportWindows::closed(this);
 }

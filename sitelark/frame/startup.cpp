@@ -53,6 +53,12 @@ void connectWindows()
     QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->Button6Click(); }));
     QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1, guarded([] { Form1->Button9Click(); }));
     QObject::connect(Form5, &TForm5::followingStopped, Form1->Timer1, &QTimer::stop);
+    QObject::connect(Form1, &TForm1::firstShown, Form7, guarded([] { Form7->showModal(); }));
+    QObject::connect(Form7, &TForm7::greetingDue, Form11, guarded([] { Form11->showWindow(); }));
+    QObject::connect(Form7, &TForm7::supportDue, Form4, guarded([] {
+                         Form4->showWindow();
+                         Form4->Timer1->start();
+                     }));
 }
 
 void destroyWindows()

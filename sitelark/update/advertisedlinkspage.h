@@ -1,0 +1,18 @@
+#pragma once
+
+#include "update/advertisedlinks.h"
+
+class HttpClient;
+
+namespace AdvertisedLinks {
+
+// The start must not hang on a server that never answers.
+inline constexpr int RequestTimeoutMs = 10000;
+// A longer first line is refused as a failed request.
+inline constexpr qsizetype MaxLineLength = 1024 * 1024;
+
+// Reads "/progs/links.html" of the maker's site with the client and parses its first line.
+// Nothing is fetched when site is empty. Throws Error when the request fails.
+AdvertisedLinkRecords load(HttpClient &client, const QString &site, int timeoutMs = RequestTimeoutMs);
+
+} // namespace AdvertisedLinks

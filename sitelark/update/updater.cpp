@@ -1,0 +1,39 @@
+#include "update/updater.h"
+
+#include "base/programfolder.h"
+
+namespace Updater {
+
+namespace {
+QString &overridden()
+{
+    static QString program;
+    return program;
+}
+} // namespace
+
+QString argument()
+{
+    return QStringLiteral("/u") + QLatin1String(Version);
+}
+
+QString fileName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Relayn.exe");
+#else
+    return QStringLiteral("Relayn");
+#endif
+}
+
+QString path()
+{
+    return overridden().isEmpty() ? ProgramFolder::file(fileName()) : overridden();
+}
+
+void setPath(const QString &program)
+{
+    overridden() = program;
+}
+
+} // namespace Updater
