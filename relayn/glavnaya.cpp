@@ -1,11 +1,150 @@
 #include "glavnaya.h"
 
+#include "base/error.h"
+#include "base/nestedwait.h"
+#include "base/processes.h"
+#include "base/site.h"
+#include "installation.h"
+#include "relaynport.h"
 #include "ui_glavnaya.h"
+#include "updateanswer.h"
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+#include <QCloseEvent>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+constexpr int checkDelayMs = 1000;
+constexpr int releaseDelayMs = 2000; // stopped programs release their executable meanwhile
+
+HttpOptions checkOptions()
+{
+    HttpOptions options;
+    options.followRedirects = false;
+    return options;
+}
+
+void stopSitelark()
+{
+    for (const qint64 pid : Processes::findByExecutableName(sitelarkFileName()))
+        Processes::kill(pid);
+}
+
+void startSitelark()
+{
+    QProcess::startDetached(installedSitelark(), {});
+}
+} // namespace
+
+TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, QWidget *parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm1>()),
+      UpdTimer(new QTimer(this)),
+      m_port(port),
+      m_version(std::move(version)),
+      m_publicKey(std::move(publicKey)),
+      m_http(checkOptions())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    UpdTimer->setObjectName(QStringLiteral("UpdTimer"));
+    UpdTimer->setInterval(checkDelayMs);
+    connect(UpdTimer, &QTimer::timeout, this, &TForm1::UpdTimerTimer);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The check and the installation block; a close in the middle would cut them short.
+    if (m_busy)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+void TForm1::FormShow()
+{
+    if (!m_version)
+        return closeSoon();
+    // Without a maker's site nothing is asked: the same end as "no new version".
+    if (Site::siteUrl().isEmpty()) {
+        ui->Label1->setText(QStringLiteral("Обновлений не найдено!"));
+        return closeSoon();
+    }
+    UpdTimer->start();
+}
+
+void TForm1::UpdTimerTimer()
+{
+    UpdTimer->stop();
+    m_busy = true;
+    ui->HTMLMemo->clear();
+    const QString query = QStringLiteral("/pg_upd2.php?version=") + QString::fromLatin1(QUrl::toPercentEncoding(*m_version));
+    QString body;
+    try {
+        body = m_http.get(QUrl(Site::siteUrl() + query, QUrl::StrictMode)).text();
+    } catch (const Error &) {
+        body = QStringLiteral("NoNewVersion!");
+    }
+    ui->HTMLMemo->setPlainText(body);
+    const UpdateAnswer answer = readUpdateAnswer(firstLine(body));
+    switch (answer.kind) {
+    case UpdateKind::NoUpdate:
+        ui->Label1->setText(QStringLiteral("Обновлений не найдено!"));
+        break;
+    case UpdateKind::Manual:
+        manualInstall(answer.page);
+        break;
+    case UpdateKind::Automatic:
+        automaticInstall();
+        break;
+    }
+    m_busy = false;
+    close();
+}
+
+void TForm1::manualInstall(const QUrl &page)
+{
+    showNormal();
+    raise();
+    activateWindow();
+    m_port.message(this, QStringLiteral("Вышла новая версия программы!\nСейчас Вы перейдете на страницу с новой версией программы!"));
+    stopSitelark();
+    if (!page.isEmpty())
+        m_port.openPage(page);
+}
+
+void TForm1::automaticInstall()
+{
+    showNormal();
+    ui->Label1->setText(QStringLiteral("Загружаем обновление..."));
+    ui->ProgressBar1->setValue(35);
+    stopSitelark();
+    NestedWait(releaseDelayMs).exec();
+    try {
+        if (!Processes::findByExecutableName(sitelarkFileName()).isEmpty())
+            throw Error(QStringLiteral("Не удалось завершить работающую программу Sitelark."));
+        installUpdate(m_http, Site::siteUrl(), installedSitelark(), *m_version, m_publicKey);
+        activateWindow();
+        ui->Label1->setText(QStringLiteral("Загрузка завершена!"));
+        ui->ProgressBar1->setValue(100);
+    } catch (const Error &error) {
+        m_port.message(this, QStringLiteral("Обновление не установлено!\n") + error.text());
+    }
+    startSitelark();
+}
+
+void TForm1::closeSoon()
+{
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}

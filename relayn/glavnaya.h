@@ -1,21 +1,47 @@
 #pragma once
 
+#include "net/httpclient.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+class RelaynPort;
 namespace Ui {
 class TForm1;
 }
 
-// The updater's window: a progress bar and a status line.
+// The updater's window: asks the update endpoint once, about a second after it is shown, then
+// does nothing, sends the user to the page of a new version, or installs it; then it closes.
+// Without a version it closes at once.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, QWidget *parent = nullptr);
     ~TForm1() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void FormShow();
+    void UpdTimerTimer();
+    void manualInstall(const QUrl &page);
+    void automaticInstall();
+    void closeSoon();
+
     std::unique_ptr<Ui::TForm1> ui;
+    QTimer *UpdTimer;
+    RelaynPort &m_port;
+    std::optional<QString> m_version;
+    QByteArray m_publicKey;
+    HttpClient m_http;
+    bool m_shown = false;
+    bool m_busy = false;
 };

@@ -1,12 +1,11 @@
-#include "glavnaya.h"
+#include "relaynapp.h"
+#include "relaynport.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Relayn"));
-    TForm1 window;
-    window.show();
-    return app.exec();
+    DesktopPort port;
+    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY));
 }

@@ -1,0 +1,15 @@
+#include "relaynapp.h"
+
+#include "arguments.h"
+#include "glavnaya.h"
+
+#include <QApplication>
+
+int runRelayn(QApplication &app, RelaynPort &port, const QByteArray &publicKey)
+{
+    QApplication::setApplicationName(QStringLiteral("Relayn"));
+    TForm1 window(port, versionArgument(app.arguments().mid(1)), publicKey);
+    // Sitelark starts the updater minimised; it comes forward only when it needs the user.
+    window.showMinimized();
+    return app.exec();
+}
