@@ -17,10 +17,11 @@ namespace {
 constexpr int checkDelayMs = 1000;
 constexpr int releaseDelayMs = 2000; // stopped programs release their executable meanwhile
 
-HttpOptions checkOptions()
+HttpOptions checkOptions(int transferTimeoutMs)
 {
     HttpOptions options;
     options.followRedirects = false;
+    options.stallTimeoutMs = transferTimeoutMs;
     return options;
 }
 
@@ -36,14 +37,15 @@ void startSitelark()
 }
 } // namespace
 
-TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, QWidget *parent)
+TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, int transferTimeoutMs,
+               QWidget *parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TForm1>()),
       UpdTimer(new QTimer(this)),
       m_port(port),
       m_version(std::move(version)),
       m_publicKey(std::move(publicKey)),
-      m_http(checkOptions())
+      m_http(checkOptions(transferTimeoutMs))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

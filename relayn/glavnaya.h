@@ -22,7 +22,8 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, QWidget *parent = nullptr);
+    TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey,
+           int transferTimeoutMs = HttpOptions().stallTimeoutMs, QWidget *parent = nullptr);
     ~TForm1() override;
 
 protected:

@@ -1,4 +1,5 @@
 #include "relaynapp.h"
+#include "net/httpoptions.h"
 #include "relaynport.h"
 
 #include <QApplication>
@@ -7,5 +8,5 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     DesktopPort port;
-    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY));
+    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY), HttpOptions().stallTimeoutMs);
 }

@@ -34,5 +34,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     RecordingPort port;
-    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY));
+    // A short transfer time-out, so that a server that never answers fails the run in seconds.
+    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY), RELAYN_TEST_TRANSFER_TIMEOUT_MS);
 }
