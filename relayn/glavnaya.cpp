@@ -39,13 +39,8 @@ void startSitelark()
 
 TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, int transferTimeoutMs,
                QWidget *parent)
-    : QWidget(parent),
-      ui(std::make_unique<Ui::TForm1>()),
-      UpdTimer(new QTimer(this)),
-      m_port(port),
-      m_version(std::move(version)),
-      m_publicKey(std::move(publicKey)),
-      m_http(checkOptions(transferTimeoutMs))
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), UpdTimer(new QTimer(this)), m_port(port),
+      m_version(std::move(version)), m_publicKey(std::move(publicKey)), m_http(checkOptions(transferTimeoutMs))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -91,7 +86,8 @@ void TForm1::UpdTimerTimer()
     UpdTimer->stop();
     m_busy = true;
     ui->HTMLMemo->clear();
-    const QString query = QStringLiteral("/pg_upd2.php?version=") + QString::fromLatin1(QUrl::toPercentEncoding(*m_version));
+    const QString query
+        = QStringLiteral("/pg_upd2.php?version=") + QString::fromLatin1(QUrl::toPercentEncoding(*m_version));
     QString body;
     try {
         body = m_http.get(QUrl(Site::siteUrl() + query, QUrl::StrictMode)).text();
@@ -101,15 +97,9 @@ void TForm1::UpdTimerTimer()
     ui->HTMLMemo->setPlainText(body);
     const UpdateAnswer answer = readUpdateAnswer(firstLine(body));
     switch (answer.kind) {
-    case UpdateKind::NoUpdate:
-        ui->Label1->setText(QStringLiteral("Обновлений не найдено!"));
-        break;
-    case UpdateKind::Manual:
-        manualInstall(answer.page);
-        break;
-    case UpdateKind::Automatic:
-        automaticInstall();
-        break;
+    case UpdateKind::NoUpdate: ui->Label1->setText(QStringLiteral("Обновлений не найдено!")); break;
+    case UpdateKind::Manual: manualInstall(answer.page); break;
+    case UpdateKind::Automatic: automaticInstall(); break;
     }
     m_busy = false;
     close();
@@ -120,7 +110,9 @@ void TForm1::manualInstall(const QUrl &page)
     showNormal();
     raise();
     activateWindow();
-    m_port.message(this, QStringLiteral("Вышла новая версия программы!\nСейчас Вы перейдете на страницу с новой версией программы!"));
+    m_port.message(
+        this,
+        QStringLiteral("Вышла новая версия программы!\nСейчас Вы перейдете на страницу с новой версией программы!"));
     stopSitelark();
     if (!page.isEmpty())
         m_port.openPage(page);

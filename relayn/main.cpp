@@ -1,5 +1,5 @@
-#include "relaynapp.h"
 #include "net/httpoptions.h"
+#include "relaynapp.h"
 #include "relaynport.h"
 
 #include <QApplication>

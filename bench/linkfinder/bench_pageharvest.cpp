@@ -7,6 +7,8 @@
 #include "localserver.h"
 #include "widgets/linklistwidget.h"
 
+#include "guibenchmain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -110,8 +112,9 @@ void BM_ListExtent(benchmark::State &state)
     const QString address = server().url(QStringLiteral("/page.html"));
     for (int i = 0; i < LinkCount; ++i) {
         const QString n = QString::number(i);
-        entries.append({i % 4 == 3 ? QStringLiteral("http://other%1.example.org/").arg(n)
-                                   : QUrl(address).resolved(QUrl(QStringLiteral("/section/page-%1.html").arg(n))).toString(),
+        entries.append({i % 4 == 3
+                            ? QStringLiteral("http://other%1.example.org/").arg(n)
+                            : QUrl(address).resolved(QUrl(QStringLiteral("/section/page-%1.html").arg(n))).toString(),
                         Colors::Black});
     }
     LinkListWidget list;
@@ -128,13 +131,5 @@ BENCHMARK(BM_PageHarvest_ClickToList)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, BenchEngine::Page);
 }

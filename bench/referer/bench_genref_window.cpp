@@ -5,6 +5,8 @@
 #include "referer/genref.h"
 #include "scripteddialogs.h"
 
+#include "guibenchmain.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -63,11 +65,5 @@ BENCHMARK(BM_WindowSetPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, BenchEngine::None);
 }

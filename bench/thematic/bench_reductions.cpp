@@ -19,15 +19,9 @@ QStringList workingList(int distinctSites)
     for (int i = 0; i < Entries; ++i) {
         const QString host = QStringLiteral("site-%1.example.ru").arg(random.bounded(distinctSites));
         switch (random.bounded(6)) {
-        case 0:
-            list << QStringLiteral("http://www.") + host + QStringLiteral("/");
-            break;
-        case 1:
-            list << QStringLiteral("https://") + host + QStringLiteral("/catalog/item-%1.html").arg(i);
-            break;
-        case 2:
-            list << QStringLiteral("http://") + host.toUpper() + QStringLiteral("/");
-            break;
+        case 0: list << QStringLiteral("http://www.") + host + QStringLiteral("/"); break;
+        case 1: list << QStringLiteral("https://") + host + QStringLiteral("/catalog/item-%1.html").arg(i); break;
+        case 2: list << QStringLiteral("http://") + host.toUpper() + QStringLiteral("/"); break;
         default:
             list << QStringLiteral("http://") + host + QStringLiteral("/page/%1?from=search").arg(random.bounded(50));
         }

@@ -3,6 +3,8 @@
 #include "tools/mask1.h"
 #include "tools/maskfinder.h"
 
+#include "guibenchmain.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTextEdit>
@@ -53,11 +55,5 @@ BENCHMARK(BM_Determine)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, BenchEngine::None);
 }

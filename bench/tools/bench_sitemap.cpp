@@ -7,6 +7,8 @@
 #include "tools/sitemapscan.h"
 #include "widgets/linklistwidget.h"
 
+#include "guibenchmain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -107,11 +109,5 @@ BENCHMARK_CAPTURE(BM_SearchToList, oneLine, "/line.xml")
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, BenchEngine::None);
 }

@@ -2,6 +2,7 @@
 
 #include "base/colors.h"
 
+#include <QList>
 #include <QString>
 
 // One entry of a link list: a text drawn in its colour (0 is black).
@@ -12,3 +13,8 @@ struct LinkEntry
 
     friend bool operator==(const LinkEntry &, const LinkEntry &) = default;
 };
+
+namespace LinkEntries {
+// Keeps the entries that contain the text, letter case counting; an empty text keeps none.
+void keepContaining(QList<LinkEntry> &list, const QString &text);
+} // namespace LinkEntries

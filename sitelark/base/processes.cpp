@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 #ifdef _WIN32
-#include <windows.h>
-#include <tlhelp32.h>
 #include <memory>
+#include <tlhelp32.h>
 #include <vector>
+#include <windows.h>
 #else
 #include <QByteArray>
 #include <QDir>

@@ -14,6 +14,7 @@
 #include "ui_glavnaya.h"
 #include "update/handover.h"
 #include "update/updater.h"
+#include "widgets/addressfield.h"
 #include "widgets/dialogs.h"
 #include "widgets/formbase.h"
 #include "widgets/guard.h"
@@ -209,11 +210,7 @@ void TForm1::Button2Click()
 
 void TForm1::Edit1Click()
 {
-    QLineEdit *edit = ui->Edit1;
-    if (!edit->text().contains(QLatin1String("http://")))
-        return;
-    edit->setSelection(7, int(edit->text().size()) - 7);
-    edit->setFocus();
+    AddressField::selectAfterHttp(ui->Edit1);
 }
 
 void TForm1::HorizontalScrollBar(LinkListWidget *ListBox)

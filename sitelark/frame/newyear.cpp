@@ -10,22 +10,14 @@ TForm11 *Form11 = nullptr;
 
 namespace {
 const QStringList verse = {
-    QStringLiteral("Снег ложится на ступени,"),
-    QStringLiteral("Тихо светится окно,"),
-    QStringLiteral("И от ёлки синей тенью"),
-    QStringLiteral("Дом укрыт уже давно."),
-    QStringLiteral("Пусть уходит год усталый,"),
-    QStringLiteral("Унося с собой печаль,"),
-    QStringLiteral("И зовёт с порога малый"),
-    QStringLiteral("Новый год в большую даль."),
-    QStringLiteral("Пусть сайты будут быстрыми,"),
-    QStringLiteral("Пусть ссылки ведут вперёд,"),
-    QStringLiteral("Пусть будут мысли чистыми"),
-    QStringLiteral("Весь наступающий год."),
-    QStringLiteral("Пусть в доме будет тепло,"),
-    QStringLiteral("И смех не смолкает в нём,"),
-    QStringLiteral("Пусть будет на сердце светло"),
-    QStringLiteral("И ночью, и ясным днём!"),
+    QStringLiteral("Снег ложится на ступени,"),     QStringLiteral("Тихо светится окно,"),
+    QStringLiteral("И от ёлки синей тенью"),        QStringLiteral("Дом укрыт уже давно."),
+    QStringLiteral("Пусть уходит год усталый,"),    QStringLiteral("Унося с собой печаль,"),
+    QStringLiteral("И зовёт с порога малый"),       QStringLiteral("Новый год в большую даль."),
+    QStringLiteral("Пусть сайты будут быстрыми,"),  QStringLiteral("Пусть ссылки ведут вперёд,"),
+    QStringLiteral("Пусть будут мысли чистыми"),    QStringLiteral("Весь наступающий год."),
+    QStringLiteral("Пусть в доме будет тепло,"),    QStringLiteral("И смех не смолкает в нём,"),
+    QStringLiteral("Пусть будет на сердце светло"), QStringLiteral("И ночью, и ясным днём!"),
 };
 } // namespace
 

@@ -145,7 +145,7 @@ void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
 
 void maskFilter(QList<LinkEntry> &list, const QString &mask)
 {
-    keepIf(list, [&](const LinkEntry &entry) { return !mask.isEmpty() && entry.text.contains(mask); });
+    LinkEntries::keepContaining(list, mask);
 }
 
 void exclusionFilter(QList<LinkEntry> &list, const QString &exclusion)

@@ -4,6 +4,7 @@
 #include "tools/sitemapdownload.h"
 #include "tools/sitemapscan.h"
 #include "ui_parxml.h"
+#include "widgets/addressfield.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 #include "widgets/linklistwidget.h"
@@ -16,8 +17,8 @@
 TForm3 *Form3 = nullptr;
 
 TForm3::TForm3(QWidget *parent)
-    : FormBase(MainWindow::DisabledWhileShown, parent), PopupMenu1(new QMenu(this)),
-      ui(std::make_unique<Ui::TForm3>()), m_httpOptions(SitemapDownload::options())
+    : FormBase(MainWindow::DisabledWhileShown, parent), PopupMenu1(new QMenu(this)), ui(std::make_unique<Ui::TForm3>()),
+      m_httpOptions(SitemapDownload::options())
 {
     ui->setupUi(this);
     setFixedBorder();
@@ -60,14 +61,14 @@ void TForm3::Button1Click()
         return;
     }
     if (ui->CheckBox1->isChecked())
-        SitemapScan::keepContaining(found, ui->Edit2->text());
+        LinkEntries::keepContaining(found, ui->Edit2->text());
     ui->ListBox1->setEntries(found);
     ui->ListBox1->updateExtent();
 }
 
 void TForm3::LinkFilter()
 {
-    ui->ListBox1->apply([this](QList<LinkEntry> &list) { SitemapScan::keepContaining(list, ui->Edit2->text()); });
+    ui->ListBox1->apply([this](QList<LinkEntry> &list) { LinkEntries::keepContaining(list, ui->Edit2->text()); });
 }
 
 void TForm3::Button2Click()
@@ -85,11 +86,7 @@ void TForm3::CheckBox1Click(bool checked)
 
 void TForm3::Edit1Click()
 {
-    QLineEdit *edit = ui->Edit1;
-    if (!edit->text().contains(QLatin1String("http://")))
-        return;
-    edit->setSelection(7, int(edit->text().size()) - 7);
-    edit->setFocus();
+    AddressField::selectAfterHttp(ui->Edit1);
 }
 
 void TForm3::Edit2Click()

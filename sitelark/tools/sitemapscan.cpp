@@ -42,9 +42,4 @@ QStringList entries(QByteArrayView bytes)
     return result;
 }
 
-void keepContaining(QList<LinkEntry> &list, const QString &mask)
-{
-    list.removeIf([&](const LinkEntry &entry) { return mask.isEmpty() || !entry.text.contains(mask); });
-}
-
 } // namespace SitemapScan

@@ -15,7 +15,4 @@ namespace SitemapScan {
 // starts with a UTF-8 byte-order mark is read as UTF-8, any other in the system's 8-bit encoding.
 QStringList entries(QByteArrayView bytes);
 
-// Keeps the entries that contain the mask, letter case counting; an empty mask keeps none.
-void keepContaining(QList<LinkEntry> &list, const QString &mask);
-
 } // namespace SitemapScan

@@ -18,9 +18,8 @@ AdvertisedLinkRecords load(HttpClient &client, const QString &site, int timeoutM
     const QString body = client.get(url, options).text();
     const QStringView line = firstLine(body);
     if (line.size() > MaxLineLength)
-        throw Error(QStringLiteral("The first line of %1 is longer than %2 characters")
-                        .arg(url.toString())
-                        .arg(MaxLineLength));
+        throw Error(
+            QStringLiteral("The first line of %1 is longer than %2 characters").arg(url.toString()).arg(MaxLineLength));
     AdvertisedLinkRecords records = parse(line);
     qCDebug(lcUpdate).noquote() << "advertised links:" << records.links.size() << records.error;
     return records;

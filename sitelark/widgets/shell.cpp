@@ -1,5 +1,7 @@
 #include "widgets/shell.h"
 
+#include "base/webaddress.h"
+
 #include <QDesktopServices>
 
 namespace Shell {
@@ -27,9 +29,7 @@ void setOpener(std::function<void(const QUrl &)> function)
 
 bool isWebAddress(const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    return WebAddress::isWebAddress(address.trimmed());
 }
 
 bool openWebAddress(const QString &address)

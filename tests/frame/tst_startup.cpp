@@ -115,7 +115,9 @@ private slots:
         start.beforeShow = [&] {
             auto *label = child<QLabel>(Form7, "Label1");
             connect(child<QProgressBar>(Form7, "ProgressBar1"), &QProgressBar::valueChanged, this,
-                    [&steps, label](int value) { steps.append({value, label->text()}); });
+                    [&steps, label](int value) {
+                        steps.append({value, label->text()});
+                    });
             Form7->installEventFilter(&painted);
             connect(&watcher, &QTimer::timeout, this, [&, label] {
                 if (released || updaterStarts().isEmpty())
@@ -273,8 +275,8 @@ private slots:
         QTest::newRow("404") << absent << true << 0 << "Not Found";
         QTest::newRow("empty page") << "" << true << 0 << "";
         QTest::newRow("empty first line") << "\r\n1;2;A;http://a.test/\\" << true << 0 << "";
-        QTest::newRow("bad Left after a record") << "1;2;A;http://a.test/\\x;2;B;http://b.test/\\" << true << 1
-                                                 << "'x' is not a valid integer value";
+        QTest::newRow("bad Left after a record")
+            << "1;2;A;http://a.test/\\x;2;B;http://b.test/\\" << true << 1 << "'x' is not a valid integer value";
         QTest::newRow("no final backslash") << "1;2;A;http://a.test/" << true << 1 << "'' is not a valid integer value";
     }
 
@@ -287,11 +289,11 @@ private slots:
         LocalServer server;
         std::atomic<int> requests = 0;
         if (!page.isNull()) {
-            server.server().Get("/progs/links.html", [&, body = page.toStdString()](const httplib::Request &,
-                                                                                      httplib::Response &res) {
-                ++requests;
-                res.set_content(body, "text/html");
-            });
+            server.server().Get("/progs/links.html",
+                                [&, body = page.toStdString()](const httplib::Request &, httplib::Response &res) {
+                                    ++requests;
+                                    res.set_content(body, "text/html");
+                                });
         }
         if (site)
             qputenv("SITELARK_SITE_URL", server.url(QString()).toUtf8());

@@ -41,8 +41,15 @@ inline KeyPair generate(const QString &folder, const QString &name)
 inline QByteArray sign(const QString &secretKey, const QString &file, const QString &trustedComment,
                        const QString &signature, bool legacy = false)
 {
-    QStringList arguments{QStringLiteral("-S"), QStringLiteral("-s"), secretKey, QStringLiteral("-m"), file,
-                          QStringLiteral("-x"), signature, QStringLiteral("-t"), trustedComment};
+    QStringList arguments{QStringLiteral("-S"),
+                          QStringLiteral("-s"),
+                          secretKey,
+                          QStringLiteral("-m"),
+                          file,
+                          QStringLiteral("-x"),
+                          signature,
+                          QStringLiteral("-t"),
+                          trustedComment};
     if (legacy)
         arguments << QStringLiteral("-l");
     if (!run(arguments))

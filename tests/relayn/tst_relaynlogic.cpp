@@ -83,8 +83,8 @@ void TestRelaynLogic::versionArgument_data()
     QTest::newRow("/u in the middle") << QStringList{QStringLiteral("ab/ucd")} << true << QStringLiteral("/ucd");
     QTest::newRow("no arguments") << QStringList{} << false << QString();
     QTest::newRow("upper-case U does not count") << QStringList{QStringLiteral("/U120.1")} << false << QString();
-    QTest::newRow("only the first argument") << QStringList{QStringLiteral("120.1"), QStringLiteral("/u120.1")} << false
-                                             << QString();
+    QTest::newRow("only the first argument")
+        << QStringList{QStringLiteral("120.1"), QStringLiteral("/u120.1")} << false << QString();
 }
 
 void TestRelaynLogic::versionArgument()
@@ -114,8 +114,8 @@ void TestRelaynLogic::responseRules_data()
                                      << QUrl(QStringLiteral("http://x.example/new.html"));
     QTest::newRow("https page") << QStringLiteral("https://x.example/p?v=2<br>") << manual
                                 << QUrl(QStringLiteral("https://x.example/p?v=2"));
-    QTest::newRow("page before the first <") << QStringLiteral("http://x.example/a<b>c<br>") << manual
-                                             << QUrl(QStringLiteral("http://x.example/a"));
+    QTest::newRow("page before the first <")
+        << QStringLiteral("http://x.example/a<b>c<br>") << manual << QUrl(QStringLiteral("http://x.example/a"));
     QTest::newRow("ftp page not opened") << QStringLiteral("ftp://x.example/f<br>") << manual << QUrl();
     QTest::newRow("script address not opened") << QStringLiteral("javascript:alert(1)<br>") << manual << QUrl();
     QTest::newRow("relative page not opened") << QStringLiteral("/new.html<br>") << manual << QUrl();
@@ -142,7 +142,8 @@ void TestRelaynLogic::versionOrder_data()
     QTest::addColumn<QString>("running");
     QTest::addColumn<bool>("newer");
     QTest::newRow("121.0 after 120.1") << QStringLiteral("121.0") << QStringLiteral("120.1") << true;
-    QTest::newRow("121.10 after 121.9: numbers, not text") << QStringLiteral("121.10") << QStringLiteral("121.9") << true;
+    QTest::newRow("121.10 after 121.9: numbers, not text")
+        << QStringLiteral("121.10") << QStringLiteral("121.9") << true;
     QTest::newRow("more parts") << QStringLiteral("121.0.1") << QStringLiteral("121") << true;
     QTest::newRow("longer than 64 bits") << QStringLiteral("99999999999999999999999.1")
                                          << QStringLiteral("99999999999999999999999.0") << true;
@@ -214,19 +215,19 @@ void TestRelaynLogic::signature_data()
     QTest::newRow("another file") << m_dataBytes + "x" << good << m_key.publicKey << QStringLiteral("не подходит");
     QTest::newRow("truncated file") << m_dataBytes.left(5) << good << m_key.publicKey << QStringLiteral("не подходит");
     QTest::newRow("another key") << m_dataBytes << foreign << m_key.publicKey << QStringLiteral("чужим ключом");
-    QTest::newRow("another key under our key id") << m_dataBytes << forged.join('\n') << m_key.publicKey
-                                                  << QStringLiteral("не подходит");
-    QTest::newRow("trusted comment changed") << m_dataBytes << comment999.join('\n') << m_key.publicKey
-                                             << QStringLiteral("комментарий");
+    QTest::newRow("another key under our key id")
+        << m_dataBytes << forged.join('\n') << m_key.publicKey << QStringLiteral("не подходит");
+    QTest::newRow("trusted comment changed")
+        << m_dataBytes << comment999.join('\n') << m_key.publicKey << QStringLiteral("комментарий");
     QTest::newRow("legacy format") << m_dataBytes << sign(m_key, QStringLiteral("legacy.minisig"), true)
                                    << m_key.publicKey << QStringLiteral("формате");
     QTest::newRow("no global signature") << m_dataBytes << lines(good).mid(0, 3).join('\n') << m_key.publicKey
                                          << QStringLiteral("повреждён");
-    QTest::newRow("empty signature file") << m_dataBytes << QByteArray() << m_key.publicKey
-                                          << QStringLiteral("повреждён");
+    QTest::newRow("empty signature file")
+        << m_dataBytes << QByteArray() << m_key.publicKey << QStringLiteral("повреждён");
     QTest::newRow("no publisher key") << m_dataBytes << good << QByteArray() << QStringLiteral("ключ издателя");
-    QTest::newRow("damaged publisher key") << m_dataBytes << good << m_key.publicKey.left(20)
-                                           << QStringLiteral("Ключ издателя");
+    QTest::newRow("damaged publisher key")
+        << m_dataBytes << good << m_key.publicKey.left(20) << QStringLiteral("Ключ издателя");
 }
 
 void TestRelaynLogic::signature()

@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 namespace {
-const QString manualMessage =
-    QStringLiteral("message minimized=0 Вышла новая версия программы!\\nСейчас Вы перейдете на страницу с новой версией программы!");
+const QString manualMessage = QStringLiteral(
+    "message minimized=0 Вышла новая версия программы!\\nСейчас Вы перейдете на страницу с новой версией программы!");
 const QString notInstalled = QStringLiteral("message minimized=0 Обновление не установлено!\\n");
 constexpr auto program755 = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
@@ -29,9 +29,9 @@ enum class Delivery { Normal, Status500, Redirect, Truncated, NeverAnswers };
 
 struct Run
 {
-    int exitCode = -1;                // the updater's
-    QMap<QString, QString> standins;  // folder name -> "killed" or "exited"
-    QStringList record;               // message boxes, pages opened, stand-ins started
+    int exitCode = -1;               // the updater's
+    QMap<QString, QString> standins; // folder name -> "killed" or "exited"
+    QStringList record;              // message boxes, pages opened, stand-ins started
 };
 } // namespace
 
@@ -102,10 +102,11 @@ void TestRelaynRun::initTestCase()
     QVERIFY(TestFiles::write(file, m_update) && TestFiles::write(other, m_standin + "\nOTHER"));
     const MinisignTool::KeyPair otherKey = MinisignTool::generate(signing.path(), QStringLiteral("other"));
     const QString key = QStringLiteral(TEST_KEY);
-    const auto sign = [&](const QString &name, const QString &secretKey, const QString &signedFile, const QString &comment) {
-        m_signatures[name] = MinisignTool::sign(secretKey, signedFile, comment, signing.filePath(name));
-        QVERIFY2(!m_signatures[name].isEmpty(), qPrintable(name));
-    };
+    const auto sign
+        = [&](const QString &name, const QString &secretKey, const QString &signedFile, const QString &comment) {
+              m_signatures[name] = MinisignTool::sign(secretKey, signedFile, comment, signing.filePath(name));
+              QVERIFY2(!m_signatures[name].isEmpty(), qPrintable(name));
+          };
     sign(QStringLiteral("good"), key, file, QStringLiteral("timestamp:1700000000\tfile:sl.exe\tversion:121.0"));
     sign(QStringLiteral("other key"), otherKey.secretKey, file, QStringLiteral("version:121.0"));
     sign(QStringLiteral("other file"), key, other, QStringLiteral("version:121.0"));
@@ -175,9 +176,7 @@ void TestRelaynRun::serveUpdate(const QByteArray &program, const QByteArray &sig
     httplib::Server &server = m_site->server();
     const std::string bytes = program.toStdString();
     switch (delivery) {
-    case Delivery::Normal:
-        m_site->serve("/sl.exe", bytes, "application/octet-stream");
-        break;
+    case Delivery::Normal: m_site->serve("/sl.exe", bytes, "application/octet-stream"); break;
     case Delivery::Status500:
         server.Get("/sl.exe", [](const httplib::Request &, httplib::Response &response) { response.status = 500; });
         break;
@@ -227,20 +226,24 @@ Run TestRelaynRun::run(const QStringList &standins, QStringList command, const Q
     environment.insert(QStringLiteral("SITELARK_SITE_URL"), withSite ? m_site->url(QString()) : QString());
     namespaceRun.setProcessEnvironment(environment);
     namespaceRun.setWorkingDirectory(folder(QStringLiteral("cwd")));
-    namespaceRun.start(QStringLiteral("unshare"), m_unshare + QStringList{init, folder(QStringLiteral("release"))}
-                                                      + standins + QStringList{QStringLiteral("--")} + command);
+    namespaceRun.start(QStringLiteral("unshare"),
+                       m_unshare + QStringList{init, folder(QStringLiteral("release"))} + standins
+                           + QStringList{QStringLiteral("--")} + command);
     if (!namespaceRun.waitForFinished(150000) || namespaceRun.exitCode() != 0) {
-        qWarning().noquote() << "namespace run failed with" << namespaceRun.exitCode() << namespaceRun.readAllStandardError();
+        qWarning().noquote() << "namespace run failed with" << namespaceRun.exitCode()
+                             << namespaceRun.readAllStandardError();
         return result;
     }
-    for (const QString &line : QString::fromUtf8(namespaceRun.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         QString::fromUtf8(namespaceRun.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList words = line.split(u' ');
         if (words.value(0) == u"command")
             result.exitCode = words.value(1).toInt();
         else if (words.value(0) == u"standin")
             result.standins[QFileInfo(words.value(1)).dir().dirName()] = words.value(2);
     }
-    result.record = QString::fromUtf8(TestFiles::bytes(folder(QStringLiteral("record")))).split(u'\n', Qt::SkipEmptyParts);
+    result.record
+        = QString::fromUtf8(TestFiles::bytes(folder(QStringLiteral("record")))).split(u'\n', Qt::SkipEmptyParts);
     return result;
 }
 
@@ -260,16 +263,17 @@ void TestRelaynRun::noUpdate_data()
     const QStringList check{QStringLiteral("/pg_upd2.php?version=120.1")};
     const QStringList u{QStringLiteral("/u120.1")};
     QTest::newRow("no new version") << u << true << 200 << QStringLiteral("NoNewVersion!") << check;
-    QTest::newRow("both answers: no new version first") << u << true << 200 << QStringLiteral("NoNewVersion!<br>1")
-                                                        << check;
+    QTest::newRow("both answers: no new version first")
+        << u << true << 200 << QStringLiteral("NoNewVersion!<br>1") << check;
     QTest::newRow("HTTP error") << u << true << 500 << QStringLiteral("<br>1") << check;
     QTest::newRow("redirect not followed") << u << true << 302 << QStringLiteral("<br>1") << check;
-    QTest::newRow("/u alone: empty version") << QStringList{QStringLiteral("/u")} << true << 200
-                                             << QStringLiteral("NoNewVersion!")
-                                             << QStringList{QStringLiteral("/pg_upd2.php?version=")};
-    QTest::newRow("no argument: no request") << QStringList{} << true << 200 << QStringLiteral("<br>1") << QStringList{};
-    QTest::newRow("upper-case /U: no request") << QStringList{QStringLiteral("/U120.1")} << true << 200
-                                               << QStringLiteral("<br>1") << QStringList{};
+    QTest::newRow("/u alone: empty version")
+        << QStringList{QStringLiteral("/u")} << true << 200 << QStringLiteral("NoNewVersion!")
+        << QStringList{QStringLiteral("/pg_upd2.php?version=")};
+    QTest::newRow("no argument: no request")
+        << QStringList{} << true << 200 << QStringLiteral("<br>1") << QStringList{};
+    QTest::newRow("upper-case /U: no request")
+        << QStringList{QStringLiteral("/U120.1")} << true << 200 << QStringLiteral("<br>1") << QStringList{};
     QTest::newRow("no maker site: no request") << u << false << 200 << QStringLiteral("<br>1") << QStringList{};
 }
 
@@ -331,8 +335,8 @@ void TestRelaynRun::automaticPath()
     answerCheck(200, QStringLiteral("<br>1"));
     serveUpdate(m_update, m_signatures.value(QStringLiteral("good")));
 
-    const Run result = run({installed(), folder(QStringLiteral("elsewhere/Sitelark")), folder(QStringLiteral("upper/SITELARK")),
-                            folder(QStringLiteral("nonascii/S\u0131telark"))},
+    const Run result = run({installed(), folder(QStringLiteral("elsewhere/Sitelark")),
+                            folder(QStringLiteral("upper/SITELARK")), folder(QStringLiteral("nonascii/S\u0131telark"))},
                            {folder(QStringLiteral("app/Relayn")), QStringLiteral("/u120.1")});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("killed"));
@@ -350,9 +354,10 @@ void TestRelaynRun::automaticPath()
     QCOMPARE(TestFiles::bytes(folder(QStringLiteral("cwd/Sitelark"))), m_standin + "\nDECOY");
 
     const QString headers = QStringLiteral(" UA=Mozilla/3.0 (compatible; Indy Library) Accept=text/html, */* Cookie=");
-    QCOMPARE(requests(), (QStringList{QStringLiteral("/pg_upd2.php?version=120.1") + headers,
-                                      QStringLiteral("/sl.exe") + headers + QStringLiteral("visit=42"),
-                                      QStringLiteral("/sl.exe.minisig") + headers + QStringLiteral("visit=42")}));
+    QCOMPARE(requests(),
+             (QStringList{QStringLiteral("/pg_upd2.php?version=120.1") + headers,
+                          QStringLiteral("/sl.exe") + headers + QStringLiteral("visit=42"),
+                          QStringLiteral("/sl.exe.minisig") + headers + QStringLiteral("visit=42")}));
 }
 
 void TestRelaynRun::automaticFaults_data()
@@ -365,15 +370,15 @@ void TestRelaynRun::automaticFaults_data()
     const QString good = QStringLiteral("good");
     const QString download = QStringLiteral("Не удалось загрузить");
     QTest::newRow("truncated download") << m_update << Delivery::Truncated << good << 200 << download;
-    QTest::newRow("a body that is not the signed file") << m_standin + "\nOTHER" << Delivery::Normal << good << 200
-                                                        << QStringLiteral("не подходит");
-    QTest::newRow("signature by another key") << m_update << Delivery::Normal << QStringLiteral("other key") << 200
-                                              << QStringLiteral("чужим ключом");
-    QTest::newRow("valid signature over another file") << m_update << Delivery::Normal << QStringLiteral("other file")
-                                                       << 200 << QStringLiteral("не подходит");
+    QTest::newRow("a body that is not the signed file")
+        << m_standin + "\nOTHER" << Delivery::Normal << good << 200 << QStringLiteral("не подходит");
+    QTest::newRow("signature by another key")
+        << m_update << Delivery::Normal << QStringLiteral("other key") << 200 << QStringLiteral("чужим ключом");
+    QTest::newRow("valid signature over another file")
+        << m_update << Delivery::Normal << QStringLiteral("other file") << 200 << QStringLiteral("не подходит");
     QTest::newRow("signature file missing") << m_update << Delivery::Normal << good << 404 << download;
-    QTest::newRow("no version in the trusted comment") << m_update << Delivery::Normal << QStringLiteral("no version")
-                                                       << 200 << QStringLiteral("не называет версию");
+    QTest::newRow("no version in the trusted comment")
+        << m_update << Delivery::Normal << QStringLiteral("no version") << 200 << QStringLiteral("не называет версию");
     QTest::newRow("the running version") << m_update << Delivery::Normal << QStringLiteral("running version") << 200
                                          << QStringLiteral("не новее");
     QTest::newRow("an older version") << m_update << Delivery::Normal << QStringLiteral("older version") << 200
@@ -401,7 +406,8 @@ void TestRelaynRun::automaticFaults()
     QCOMPARE(QDir(folder(QStringLiteral("app"))).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("Relayn"), QStringLiteral("Sitelark")}));
     QCOMPARE(result.record.size(), 2);
-    QVERIFY2(result.record[0].startsWith(notInstalled) && result.record[0].contains(reason), qPrintable(result.record[0]));
+    QVERIFY2(result.record[0].startsWith(notInstalled) && result.record[0].contains(reason),
+             qPrintable(result.record[0]));
     QCOMPARE(result.record[1], QStringLiteral("start INSTALLED args= cwd=") + folder(QStringLiteral("cwd")));
 }
 
@@ -418,7 +424,8 @@ void TestRelaynRun::sitelarkCannotBeStopped()
     QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("killed"));
     QCOMPARE(TestFiles::bytes(installed()), m_standin + "\nINSTALLED");
     QCOMPARE(result.record.size(), 2);
-    QVERIFY2(result.record[0].startsWith(notInstalled) && result.record[0].contains(QStringLiteral("Не удалось завершить")),
+    QVERIFY2(result.record[0].startsWith(notInstalled)
+                 && result.record[0].contains(QStringLiteral("Не удалось завершить")),
              qPrintable(result.record[0]));
     QCOMPARE(result.record[1], QStringLiteral("start INSTALLED args= cwd=") + folder(QStringLiteral("cwd")));
 }
@@ -433,16 +440,18 @@ void TestRelaynRun::folderNotWritable()
 
     // The updater runs as "nobody" beside a root-owned Sitelark in a root-owned folder: it may
     // neither end that process nor write the folder.
-    const Run result = run({installed()}, {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                           QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                                           folder(QStringLiteral("app/Relayn")), QStringLiteral("/u120.1")});
+    const Run result = run({installed()},
+                           {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                            folder(QStringLiteral("app/Relayn")), QStringLiteral("/u120.1")});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("exited"));
     QCOMPARE(TestFiles::bytes(installed()), m_standin + "\nINSTALLED");
     QCOMPARE(QDir(folder(QStringLiteral("app"))).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("Relayn"), QStringLiteral("Sitelark")}));
     QCOMPARE(result.record.size(), 2);
-    QVERIFY2(result.record[0].startsWith(notInstalled) && result.record[0].contains(QStringLiteral("Не удалось записать")),
+    QVERIFY2(result.record[0].startsWith(notInstalled)
+                 && result.record[0].contains(QStringLiteral("Не удалось записать")),
              qPrintable(result.record[0]));
     QCOMPARE(result.record[1], QStringLiteral("start INSTALLED args= cwd=") + folder(QStringLiteral("cwd")));
 }

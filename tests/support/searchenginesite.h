@@ -116,7 +116,7 @@ private:
     static std::string page(const std::string &body)
     {
         return "<!doctype html><html><head><meta charset=\"utf-8\"><title>search</title></head><body>\n" + body
-               + "\n</body></html>";
+            + "\n</body></html>";
     }
 
     mutable std::mutex m_mutex;

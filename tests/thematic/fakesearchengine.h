@@ -98,6 +98,7 @@ private:
     }
     void completeLater()
     {
-        QMetaObject::invokeMethod(this, [this] { complete(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { complete(); }, Qt::QueuedConnection);
     }
 };

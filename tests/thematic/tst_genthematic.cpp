@@ -85,7 +85,7 @@ private slots:
             engine = browser.get();
             return browser;
         });
-        form->searchDriver().setPause([](int) { });
+        form->searchDriver().setPause([](int) {});
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -111,7 +111,8 @@ private slots:
         QVERIFY(!get<QPlainTextEdit>("Memo1")->isVisible());
         QStringList menu;
         for (QAction *action : form->PopupMenu1->actions())
-            menu << (action->isSeparator() ? QStringLiteral("-") : QString(action->objectName() + " " + action->text()));
+            menu << (action->isSeparator() ? QStringLiteral("-")
+                                           : QString(action->objectName() + " " + action->text()));
         QCOMPARE(menu, QStringList({"N1 Открыть в браузере", "N2 Скопировать адрес страницы", "-", "N4 Удалить"}));
         // The page is made when a run first needs it.
         QCOMPARE(browsersMade, 0);

@@ -52,12 +52,8 @@ private slots:
     void stepsInOrder()
     {
         engine->startInputs = {{"header", ""}, {"text", ""}, {"other", ""}, {"text", ""}};
-        engine->startForm = {{"INPUT", "text", ""},
-                             {"INPUT", "submit", "Поиск"},
-                             {"BUTTON", "submit", "Найти"},
-                             {"INPUT", "button", "Найти"},
-                             {"INPUT", "submit", "найти"},
-                             {"INPUT", "submit", "Найти"}};
+        engine->startForm = {{"INPUT", "text", ""},        {"INPUT", "submit", "Поиск"}, {"BUTTON", "submit", "Найти"},
+                             {"INPUT", "button", "Найти"}, {"INPUT", "submit", "найти"}, {"INPUT", "submit", "Найти"}};
         QCOMPARE(run(2), QString());
         const QString results = FakeSearchEngine::ResultsUrl + "сайты о саде";
         const QStringList expected{
@@ -139,8 +135,9 @@ private slots:
         QCOMPARE(run(1), QString());
         // upper.test goes as a repeat of Upper.test, www.Upper.test by Upper.test's key, www.k.test by
         // the later k.test's key; secure addresses have no key.
-        QCOMPARE(driver->workingList(), QStringList({"http://Upper.test/", "https://secure.test/a", "http://k.test/",
-                                                     "http://ya.ru/", "https://secure.test/b"}));
+        QCOMPARE(driver->workingList(),
+                 QStringList({"http://Upper.test/", "https://secure.test/a", "http://k.test/", "http://ya.ru/",
+                              "https://secure.test/b"}));
     }
 
     void noLinksGiveAnEmptyList()
@@ -161,8 +158,7 @@ private slots:
             engine->state = Browser::Complete;
         });
         QCOMPARE(run(1), QString());
-        QCOMPARE(engine->log.mid(1, 3),
-                 QStringList({"navigate http://search.test/", "ready", "type 1 сайты о саде"}));
+        QCOMPARE(engine->log.mid(1, 3), QStringList({"navigate http://search.test/", "ready", "type 1 сайты о саде"}));
     }
 
     // A changed, blocked or silent engine ends the run at once with a message that says what is

@@ -100,8 +100,8 @@ private slots:
         QTest::newRow("hosts differing in letter case")
             << QStringList{"http://Site.test/", "http://site.TEST/", "http://site.test/x"}
             << QStringList{"http://Site.test/", "http://site.test/x"};
-        QTest::newRow("Cyrillic letter case") << QStringList{"http://САЙТ.рф/", "http://сайт.РФ/"}
-                                              << QStringList{"http://САЙТ.рф/"};
+        QTest::newRow("Cyrillic letter case")
+            << QStringList{"http://САЙТ.рф/", "http://сайт.РФ/"} << QStringList{"http://САЙТ.рф/"};
         QTest::newRow("character by character: ß is not SS")
             << QStringList{"http://straße.test/", "http://STRASSE.test/"}
             << QStringList{"http://straße.test/", "http://STRASSE.test/"};
@@ -118,11 +118,16 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("key");
-        QTest::newRow("host") << "http://www.k.test/a/b" << "www.k.test";
-        QTest::newRow("no slash after the scheme: the whole rest") << "http://k.test?x=1" << "k.test?x=1";
-        QTest::newRow("secure scheme: empty") << "https://k.test/" << "";
-        QTest::newRow("short entry") << "http://" << "";
-        QTest::newRow("other scheme") << "mailto:me@k.test" << "me@k.test";
+        QTest::newRow("host") << "http://www.k.test/a/b"
+                              << "www.k.test";
+        QTest::newRow("no slash after the scheme: the whole rest") << "http://k.test?x=1"
+                                                                   << "k.test?x=1";
+        QTest::newRow("secure scheme: empty") << "https://k.test/"
+                                              << "";
+        QTest::newRow("short entry") << "http://"
+                                     << "";
+        QTest::newRow("other scheme") << "mailto:me@k.test"
+                                      << "me@k.test";
     }
     void siteKeys()
     {
@@ -143,10 +148,10 @@ private slots:
         QTest::newRow("key in a path or query")
             << QStringList{"http://a.test/", "http://b.test/?u=a.test", "http://c.test/a.test/"}
             << QStringList{"http://a.test/"};
-        QTest::newRow("letter case counts") << QStringList{"http://K.test/", "http://k.test/"}
-                                            << QStringList{"http://K.test/", "http://k.test/"};
-        QTest::newRow("secure addresses have no key")
-            << QStringList{"https://s.test/a", "https://s.test/b"} << QStringList{"https://s.test/a", "https://s.test/b"};
+        QTest::newRow("letter case counts")
+            << QStringList{"http://K.test/", "http://k.test/"} << QStringList{"http://K.test/", "http://k.test/"};
+        QTest::newRow("secure addresses have no key") << QStringList{"https://s.test/a", "https://s.test/b"}
+                                                      << QStringList{"https://s.test/a", "https://s.test/b"};
         QTest::newRow("a secure address goes by a plain one after it")
             << QStringList{"https://s.test/a", "http://s.test/"} << QStringList{"http://s.test/"};
         QTest::newRow("a secure address goes by a plain one before it")
@@ -186,7 +191,7 @@ private slots:
             const int n = random.bounded(25);
             for (int i = 0; i < n; ++i)
                 list << schemes.at(random.bounded(schemes.size())) + hosts.at(random.bounded(hosts.size()))
-                            + paths.at(random.bounded(paths.size()));
+                        + paths.at(random.bounded(paths.size()));
             const QStringList expected = reducedByPositions(list);
             QStringList reduced = list;
             ResultLinks::DelDupLinks(reduced);

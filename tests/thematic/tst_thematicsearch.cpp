@@ -74,7 +74,7 @@ private slots:
         site.setResults(SearchEngineSite::defaultResults);
         site.clearSearches();
         dialogs.messages.clear();
-        Form8->searchDriver().setPause([](int) { });
+        Form8->searchDriver().setPause([](int) {});
         Form8->searchDriver().setWaitTimeout(SearchDriver::DefaultWaitTimeout);
     }
 
@@ -131,11 +131,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no form") << "/noform/" << "нет кнопки \"Найти\" в первой форме";
-        QTest::newRow("no box") << "/nobox/" << "нет поля запроса";
-        QTest::newRow("no button") << "/nobutton/" << "нет кнопки \"Найти\" в первой форме";
-        QTest::newRow("captcha: a form without the box") << "/captcha/" << "нет поля запроса";
-        QTest::newRow("never completes") << "/hang/" << "не загрузилась за 3 с";
+        QTest::newRow("no form") << "/noform/"
+                                 << "нет кнопки \"Найти\" в первой форме";
+        QTest::newRow("no box") << "/nobox/"
+                                << "нет поля запроса";
+        QTest::newRow("no button") << "/nobutton/"
+                                   << "нет кнопки \"Найти\" в первой форме";
+        QTest::newRow("captcha: a form without the box") << "/captcha/"
+                                                         << "нет поля запроса";
+        QTest::newRow("never completes") << "/hang/"
+                                         << "не загрузилась за 3 с";
     }
     void brokenStartPage()
     {

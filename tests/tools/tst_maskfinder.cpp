@@ -85,12 +85,12 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("two parts") << "abcdef"
                                    << "abcxef" << QStringList{"abc", "ef"};
-        QTest::newRow("identical links with scheme") << "http://site.test/a/b.html"
-                                                     << "http://site.test/a/b.html"
-                                                     << QStringList{"site.test/a/b.html"};
-        QTest::newRow("one digit differs") << "http://site.ru/cat5/page.html"
-                                           << "http://site.ru/cat7/page.html"
-                                           << QStringList{"site.ru/cat", "/page.html"};
+        QTest::newRow("identical links with scheme")
+            << "http://site.test/a/b.html"
+            << "http://site.test/a/b.html" << QStringList{"site.test/a/b.html"};
+        QTest::newRow("one digit differs")
+            << "http://site.ru/cat5/page.html"
+            << "http://site.ru/cat7/page.html" << QStringList{"site.ru/cat", "/page.html"};
         QTest::newRow("one character after the digit") << "http://s.ru/p1x"
                                                        << "http://s.ru/p2x" << QStringList{"s.ru/p"};
         QTest::newRow("nothing in common") << "abcd"

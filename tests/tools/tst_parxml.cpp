@@ -42,7 +42,7 @@ struct Answer
     std::multimap<std::string, std::string> headers;
     qint64 generatedSize = -1; // this many bytes of the unit repeated, instead of the body
     std::string unit = "<url><loc>http://big.test/</loc></url>\n";
-    bool hang = false;         // accepts the request and never answers
+    bool hang = false; // accepts the request and never answers
 };
 
 Answer withBody(const QByteArray &body)

@@ -26,15 +26,14 @@ private slots:
         QTest::newRow("several on one line, in order")
             << QByteArray("<loc>http://b.test/</loc><loc>http://a.test/</loc> <loc>c</loc>")
             << QStringList{"http://b.test/", "http://a.test/", "c"};
-        QTest::newRow("sitemap index")
-            << QByteArray("<sitemapindex><sitemap><loc>http://a.test/s1.xml.gz</loc></sitemap></sitemapindex>")
-            << QStringList{"http://a.test/s1.xml.gz"};
-        QTest::newRow("address on the next line") << QByteArray("<loc>\n  http://a.test/\n</loc>")
-                                                  << QStringList{""};
+        QTest::newRow("sitemap index") << QByteArray(
+            "<sitemapindex><sitemap><loc>http://a.test/s1.xml.gz</loc></sitemap></sitemapindex>")
+                                       << QStringList{"http://a.test/s1.xml.gz"};
+        QTest::newRow("address on the next line") << QByteArray("<loc>\n  http://a.test/\n</loc>") << QStringList{""};
         QTest::newRow("blanks and references kept")
             << QByteArray("<loc> http://a.test/?a=1&amp;b=2 </loc>") << QStringList{" http://a.test/?a=1&amp;b=2 "};
-        QTest::newRow("no further <, line ends") << QByteArray("<loc>http://a.test/x\r\n<loc>y\rz<loc>w")
-                                                 << QStringList{"http://a.test/x", "y", "w"};
+        QTest::newRow("no further <, line ends")
+            << QByteArray("<loc>http://a.test/x\r\n<loc>y\rz<loc>w") << QStringList{"http://a.test/x", "y", "w"};
         QTest::newRow("entry up to the next <") << QByteArray("<loc>a<loc>b<b>") << QStringList{"a", "b"};
         QTest::newRow("letter case counts") << QByteArray("<LOC>a</LOC><Loc>b</Loc><loc >c") << QStringList();
         QTest::newRow("< at the very end") << QByteArray("<loc>a<") << QStringList{"a"};
@@ -93,7 +92,7 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QStringList, expected);
         Entries list{{"http://a.test/b"}, {"http://a.test/c"}, {"http://a.test/b/b"}, {"http://a.test/"}};
-        SitemapScan::keepContaining(list, mask);
+        LinkEntries::keepContaining(list, mask);
         QStringList texts;
         for (const LinkEntry &e : list)
             texts << e.text;

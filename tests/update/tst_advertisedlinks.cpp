@@ -46,19 +46,19 @@ private slots:
         QTest::newRow("two records, encoded caption")
             << "10;5;%D0%A1%D0%B0%D0%B9%D1%82+1;http://a.test/\\200;7;Two;https://b.test/x\\"
             << QStringList{"10,5,Сайт 1,http://a.test/", "200,7,Two,https://b.test/x"} << "";
-        QTest::newRow("left -5 is unsigned 16-bit") << "-5;0;A;http://a.test/\\" << QStringList{"65531,0,A,http://a.test/"}
-                                                    << "";
-        QTest::newRow("left 70000 wraps") << "70000;1;A;http://a.test/\\" << QStringList{"4464,1,A,http://a.test/"} << "";
+        QTest::newRow("left -5 is unsigned 16-bit")
+            << "-5;0;A;http://a.test/\\" << QStringList{"65531,0,A,http://a.test/"} << "";
+        QTest::newRow("left 70000 wraps")
+            << "70000;1;A;http://a.test/\\" << QStringList{"4464,1,A,http://a.test/"} << "";
         QTest::newRow("hexadecimal top") << "1;$10;A;http://a.test/\\" << QStringList{"1,16,A,http://a.test/"} << "";
-        QTest::newRow("address holds ;") << "1;2;A;http://a.test/?x=1;y=2\\" << QStringList{"1,2,A,http://a.test/?x=1;y=2"}
-                                         << "";
-        QTest::newRow("raw ; in caption cuts it") << "1;2;Сайт;1;http://a.test/\\"
-                                                  << QStringList{"1,2,Сайт,1;http://a.test/"} << "";
-        QTest::newRow("address not a web address") << "1;2;A;javascript:alert(1)\\"
-                                                   << QStringList{"1,2,A,javascript:alert(1)"} << "";
-        QTest::newRow("non-integer left after a record")
-            << "1;2;A;http://a.test/\\x;2;B;http://b.test/\\" << QStringList{"1,2,A,http://a.test/"}
-            << notInteger.arg("x");
+        QTest::newRow("address holds ;") << "1;2;A;http://a.test/?x=1;y=2\\"
+                                         << QStringList{"1,2,A,http://a.test/?x=1;y=2"} << "";
+        QTest::newRow("raw ; in caption cuts it")
+            << "1;2;Сайт;1;http://a.test/\\" << QStringList{"1,2,Сайт,1;http://a.test/"} << "";
+        QTest::newRow("address not a web address")
+            << "1;2;A;javascript:alert(1)\\" << QStringList{"1,2,A,javascript:alert(1)"} << "";
+        QTest::newRow("non-integer left after a record") << "1;2;A;http://a.test/\\x;2;B;http://b.test/\\"
+                                                         << QStringList{"1,2,A,http://a.test/"} << notInteger.arg("x");
         QTest::newRow("no final backslash") << "1;2;A;http://a.test/" << QStringList{"1,2,A,"} << notInteger.arg("");
         QTest::newRow("empty top") << "1;;A;http://a.test/\\" << QStringList() << notInteger.arg("");
         QTest::newRow("left out of range") << "99999999999;1;A;x\\" << QStringList() << notInteger.arg("99999999999");
@@ -85,11 +85,16 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("line");
-        QTest::newRow("CR LF") << "a;b\r\nc" << "a;b";
-        QTest::newRow("LF") << "a;b\nc" << "a;b";
-        QTest::newRow("CR") << "a;b\rc" << "a;b";
-        QTest::newRow("one line") << "a;b" << "a;b";
-        QTest::newRow("empty first line") << "\r\n1;2;A;x\\" << "";
+        QTest::newRow("CR LF") << "a;b\r\nc"
+                               << "a;b";
+        QTest::newRow("LF") << "a;b\nc"
+                            << "a;b";
+        QTest::newRow("CR") << "a;b\rc"
+                            << "a;b";
+        QTest::newRow("one line") << "a;b"
+                                  << "a;b";
+        QTest::newRow("empty first line") << "\r\n1;2;A;x\\"
+                                          << "";
     }
 
     void firstLine()
@@ -104,8 +109,9 @@ private slots:
         AdvertisedLink link;
         link.caption = QStringLiteral("<b>Сайт</b> & \"1\"");
         link.address = QStringLiteral("http://a.test/?q=\"x\"&y=<1>");
-        QCOMPARE(link.labelText(), QStringLiteral("<a href=\"http://a.test/?q=&quot;x&quot;&amp;y=&lt;1&gt;\">"
-                                                  "&lt;b&gt;Сайт&lt;/b&gt; &amp; &quot;1&quot;</a>"));
+        QCOMPARE(link.labelText(),
+                 QStringLiteral("<a href=\"http://a.test/?q=&quot;x&quot;&amp;y=&lt;1&gt;\">"
+                                "&lt;b&gt;Сайт&lt;/b&gt; &amp; &quot;1&quot;</a>"));
     }
 
     void pageFromTheSite()
@@ -128,9 +134,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("404") << "404" << "Not Found";
-        QTest::newRow("never answers") << "silent" << "timed out";
-        QTest::newRow("5 MB on one line") << "long" << "longer than 1048576 characters";
+        QTest::newRow("404") << "404"
+                             << "Not Found";
+        QTest::newRow("never answers") << "silent"
+                                       << "timed out";
+        QTest::newRow("5 MB on one line") << "long"
+                                          << "longer than 1048576 characters";
     }
 
     void failedRequests()

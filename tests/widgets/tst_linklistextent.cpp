@@ -28,9 +28,9 @@ private slots:
         QTest::newRow("same length, different letters")
             << QStringList{QStringLiteral("iiiiiiiiii"), QStringLiteral("mmmmmmmmmm"), QStringLiteral("1111111111")};
         QTest::newRow("spaces at the ends") << QStringList{QStringLiteral("   a   "), QStringLiteral("abc")};
-        QTest::newRow("widest is not ASCII") << QStringList{QStringLiteral("http://a.test/"),
-                                                            QStringLiteral("http://пример.рф/ШШШШШШШШ"),
-                                                            QStringLiteral("tab\tinside"), QStringLiteral("\u00e9\u0301")};
+        QTest::newRow("widest is not ASCII")
+            << QStringList{QStringLiteral("http://a.test/"), QStringLiteral("http://пример.рф/ШШШШШШШШ"),
+                           QStringLiteral("tab\tinside"), QStringLiteral("\u00e9\u0301")};
         QTest::newRow("widest is ASCII among others")
             << QStringList{QStringLiteral("ю"), QStringLiteral("http://a.test/a-much-longer-address")};
         QTest::newRow("5000 links") << pages;
@@ -75,7 +75,8 @@ private slots:
     {
         LinkListWidget list;
         list.updateExtent();
-        const auto extent = [&] { return list.itemDelegate()->sizeHint(QStyleOptionViewItem(), QModelIndex()).width(); };
+        const auto extent
+            = [&] { return list.itemDelegate()->sizeHint(QStyleOptionViewItem(), QModelIndex()).width(); };
         QCOMPARE(extent(), 2);
         const QString text = QStringLiteral("http://site.test/a-long-address");
         list.append(text, Colors::Black);
