@@ -14,9 +14,6 @@
 #include <QUrl>
 
 namespace {
-constexpr int checkDelayMs = 1000;
-constexpr int releaseDelayMs = 2000; // stopped programs release their executable meanwhile
-
 HttpOptions checkOptions(int transferTimeoutMs)
 {
     HttpOptions options;
@@ -37,15 +34,16 @@ void startSitelark()
 }
 } // namespace
 
-TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, int transferTimeoutMs,
+TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, const RelaynTimings &timings,
                QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), UpdTimer(new QTimer(this)), m_port(port),
-      m_version(std::move(version)), m_publicKey(std::move(publicKey)), m_http(checkOptions(transferTimeoutMs))
+      m_version(std::move(version)), m_publicKey(std::move(publicKey)), m_timings(timings),
+      m_http(checkOptions(timings.transferTimeoutMs))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     UpdTimer->setObjectName(QStringLiteral("UpdTimer"));
-    UpdTimer->setInterval(checkDelayMs);
+    UpdTimer->setInterval(m_timings.checkDelayMs);
     connect(UpdTimer, &QTimer::timeout, this, &TForm1::UpdTimerTimer);
 }
 
@@ -124,7 +122,7 @@ void TForm1::automaticInstall()
     ui->Label1->setText(QStringLiteral("Загружаем обновление..."));
     ui->ProgressBar1->setValue(35);
     stopSitelark();
-    NestedWait(releaseDelayMs).exec();
+    NestedWait(m_timings.releaseDelayMs).exec();
     try {
         if (!Processes::findByExecutableName(sitelarkFileName()).isEmpty())
             throw Error(QStringLiteral("Не удалось завершить работающую программу Sitelark."));

@@ -12,7 +12,16 @@
 class RelaynPort;
 namespace Ui {
 class TForm1;
-}
+} // namespace Ui
+
+// The updater's waits: the pause before the check, the pause after stopping Sitelark (stopped
+// programs release their executable meanwhile) and the transfer time-out of every request.
+struct RelaynTimings
+{
+    int checkDelayMs = 1000;
+    int releaseDelayMs = 2000;
+    int transferTimeoutMs = HttpOptions().stallTimeoutMs;
+};
 
 // The updater's window: asks the update endpoint once, about a second after it is shown, then
 // does nothing, sends the user to the page of a new version, or installs it; then it closes.
@@ -22,8 +31,8 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey,
-           int transferTimeoutMs = HttpOptions().stallTimeoutMs, QWidget *parent = nullptr);
+    TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publicKey, const RelaynTimings &timings = {},
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
 protected:
@@ -42,6 +51,7 @@ private:
     RelaynPort &m_port;
     std::optional<QString> m_version;
     QByteArray m_publicKey;
+    RelaynTimings m_timings;
     HttpClient m_http;
     bool m_shown = false;
     bool m_busy = false;

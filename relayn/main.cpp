@@ -1,4 +1,3 @@
-#include "net/httpoptions.h"
 #include "relaynapp.h"
 #include "relaynport.h"
 
@@ -8,5 +7,5 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     DesktopPort port;
-    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY), HttpOptions().stallTimeoutMs);
+    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY));
 }

@@ -72,6 +72,17 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     if (answer.status >= 300)
         throw failure(QStringLiteral("status %1").arg(answer.status),
                       QStringLiteral("HTTP/1.1 %1: %2").arg(answer.status).arg(url.toString()));
+    // A connection that breaks before the declared length can end without an error. (A body the
+    // client inflated has another length than the one declared.)
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    if (declared.isValid() && (encoding.isEmpty() || encoding == "identity")
+        && answer.body.size() < declared.toLongLong())
+        throw failure(QStringLiteral("%1 of %2 bytes").arg(answer.body.size()).arg(declared.toLongLong()),
+                      QStringLiteral("Incomplete response (%1 of %2 bytes): %3")
+                          .arg(answer.body.size())
+                          .arg(declared.toLongLong())
+                          .arg(url.toString()));
     qCDebug(lcHttp).noquote() << "GET" << shown << "->" << answer.status << answer.body.size() << "bytes";
     return answer;
 }

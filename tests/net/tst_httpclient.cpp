@@ -213,6 +213,32 @@ private slots:
         QVERIFY2(error.endsWith(text.arg(url)), qPrintable(error));
     }
 
+    // The server declares a length and breaks the connection halfway: never a complete answer.
+    void truncatedBodyIsAFailure_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("1 KB") << 1024;
+        QTest::newRow("64 KB") << 64 * 1024;
+        QTest::newRow("1 MB") << 1024 * 1024;
+    }
+    void truncatedBodyIsAFailure()
+    {
+        QFETCH(int, size);
+        const auto body = std::make_shared<std::string>(size_t(size), 'x');
+        m_server.server().Get("/truncated", [body](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (offset == 0)
+                                             sink.write(body->data(), body->size() / 2);
+                                         return false;
+                                     });
+        });
+        HttpClient client;
+        client.get(QUrl(m_server.url("/set"))); // a kept-alive connection, as after an update check
+        for (int i = 0; i < 20; ++i)
+            QVERIFY_THROWS_EXCEPTION(Error, client.get(QUrl(m_server.url("/truncated"))));
+    }
+
     void refusedConnectionThrows()
     {
         HttpClient client;

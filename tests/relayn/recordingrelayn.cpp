@@ -34,6 +34,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     RecordingPort port;
-    // A short transfer time-out, so that a server that never answers fails the run in seconds.
-    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY), RELAYN_TEST_TRANSFER_TIMEOUT_MS);
+    // Short waits, so that each run takes a fraction of a second and a silent server fails it in
+    // seconds; the benchmark measures the program's own waits.
+    RelaynTimings timings;
+    timings.checkDelayMs = 50;
+    timings.releaseDelayMs = 200;
+    timings.transferTimeoutMs = 2000;
+    return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY), timings);
 }
