@@ -203,7 +203,7 @@ void TForm1::Button9Click()
 void TForm1::Button2Click()
 {
     const QString saved
-        = ui->ListBox1->saveAs(QStringLiteral("Сохранение ссылок"), m_saveFileName, ui->CheckBox1->isChecked());
+        = ui->ListBox1->saveAs(LinkListWidget::linksSaveDialog(), m_saveFileName, ui->CheckBox1->isChecked());
     if (!saved.isEmpty())
         m_saveFileName = saved;
 }

@@ -1,16 +1,13 @@
 #include "thematic/genthematic.h"
 
 #include "base/error.h"
-#include "base/savedlist.h"
 #include "browser/navigationsound.h"
 #include "ui_genthematic.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 #include "widgets/linklistwidget.h"
 
-#include <QFileInfo>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScopeGuard>
 
 TForm8 *Form8 = nullptr;
@@ -23,7 +20,7 @@ TForm8::TForm8(BrowserFactory factory, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N1, ui->N2, ui->N3, ui->N4});
-    ui->ListBox1->viewport()->installEventFilter(this);
+    ui->ListBox1->setRightClick(LinkListWidget::RightClick::Selects);
     connectRun();
 }
 
@@ -91,34 +88,8 @@ void TForm8::Button2Click()
 {
     if (ui->ListBox1->count() == 0)
         return Dialogs::showMessage(this, QStringLiteral("Список ссылок пуст!"));
-    QString fileName = Dialogs::port().saveFileName(this, QStringLiteral("Сохранение..."), m_saveFileName,
-                                                    QStringLiteral("txt (*.txt)"));
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".txt");
-    SavedList::write(fileName, ui->ListBox1->texts());
-    m_saveFileName = fileName;
-}
-
-bool TForm8::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->ListBox1->viewport() && event->type() == QEvent::MouseButtonPress)
-        return ListBox1MouseDown(static_cast<const QMouseEvent &>(*event));
-    return FormBase::eventFilter(watched, event);
-}
-
-bool TForm8::ListBox1MouseDown(const QMouseEvent &event)
-{
-    if (event.button() != Qt::RightButton || ui->ListBox1->count() == 0)
-        return false;
-    // The entry under the pointer is selected; below the last entry nothing is.
-    if (QListWidgetItem *entry = ui->ListBox1->itemAt(event.position().toPoint())) {
-        ui->ListBox1->setCurrentItem(entry);
-    } else {
-        ui->ListBox1->setCurrentItem(nullptr);
-        ui->ListBox1->clearSelection();
-    }
-    PopupMenu1->popup(event.globalPosition().toPoint());
-    return true;
+    const QString saved = ui->ListBox1->saveAs({QStringLiteral("Сохранение..."), QStringLiteral("txt (*.txt)"), {}},
+                                               m_saveFileName, false);
+    if (!saved.isEmpty())
+        m_saveFileName = saved;
 }

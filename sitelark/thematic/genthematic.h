@@ -6,7 +6,6 @@
 #include <memory>
 
 class QMenu;
-class QMouseEvent;
 
 namespace Ui {
 class TForm8;
@@ -39,9 +38,6 @@ public:
     // Saves the result list to a file the user chooses.
     void Button2Click();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     std::unique_ptr<Ui::TForm8> ui;
     std::unique_ptr<SearchDriver> m_driver;
@@ -50,7 +46,6 @@ private:
     void connectRun();
     void setInputsEnabled(bool enabled);
     void showResults(const QStringList &entries);
-    bool ListBox1MouseDown(const QMouseEvent &event);
 };
 
 extern TForm8 *Form8;

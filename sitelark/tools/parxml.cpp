@@ -25,7 +25,7 @@ TForm3::TForm3(QWidget *parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N2, ui->N4, ui->N3, ui->N1});
     // A right click below the last entry leaves none current: open and copy then do nothing.
-    ui->ListBox1->setRightClickBelowClearsCurrent(true);
+    ui->ListBox1->setRightClick(LinkListWidget::RightClick::KeepsSelectionNoneBelow);
 
     connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ui->Edit1, &QLineEdit::returnPressed, ui->Button1, &QPushButton::click);
@@ -73,7 +73,7 @@ void TForm3::LinkFilter()
 
 void TForm3::Button2Click()
 {
-    const QString saved = ui->ListBox1->saveAs(QStringLiteral("Сохранение ссылок"), m_saveFileName, false);
+    const QString saved = ui->ListBox1->saveAs(LinkListWidget::linksSaveDialog(), m_saveFileName, false);
     if (!saved.isEmpty())
         m_saveFileName = saved;
 }

@@ -85,12 +85,18 @@ void LinkListWidget::copyCurrent()
         QGuiApplication::clipboard()->setText(m_entries.at(row).text);
 }
 
-QString LinkListWidget::saveAs(const QString &caption, const QString &proposedName, bool withoutHttp)
+LinkListWidget::SaveDialog LinkListWidget::linksSaveDialog()
 {
-    QString fileName
-        = Dialogs::port().saveFileName(window(), caption, proposedName, QStringLiteral("TXT-files (*.txt)"));
+    return {QStringLiteral("Сохранение ссылок"), QStringLiteral("TXT-files (*.txt)"),
+            QStringLiteral("Как бэ Капитан намекает, что не сохранено!")};
+}
+
+QString LinkListWidget::saveAs(const SaveDialog &dialog, const QString &proposedName, bool withoutHttp)
+{
+    QString fileName = Dialogs::port().saveFileName(window(), dialog.caption, proposedName, dialog.filter);
     if (fileName.isEmpty()) {
-        Dialogs::showMessage(window(), QStringLiteral("Как бэ Капитан намекает, что не сохранено!"));
+        if (!dialog.cancelledMessage.isEmpty())
+            Dialogs::showMessage(window(), dialog.cancelledMessage);
         return QString();
     }
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -146,10 +152,16 @@ void LinkListWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton || count() == 0 || !m_popup)
         return QListWidget::mousePressEvent(event);
-    if (QListWidgetItem *entry = itemAt(event->position().toPoint()))
+    QListWidgetItem *entry = itemAt(event->position().toPoint());
+    if (m_rightClick == RightClick::Selects) {
+        setCurrentItem(entry);
+        if (!entry)
+            clearSelection();
+    } else if (entry) {
         setCurrentItem(entry, QItemSelectionModel::NoUpdate);
-    else if (m_clickBelowClearsCurrent)
+    } else if (m_rightClick == RightClick::KeepsSelectionNoneBelow) {
         setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
+    }
     m_popup->popup(event->globalPosition().toPoint());
 }
 
@@ -157,7 +169,8 @@ void LinkListWidget::focusInEvent(QFocusEvent *event)
 {
     // Back from the pop-up the view would make the first entry current; after a right click
     // below the entries none must be, so the menu's open and copy find none.
-    if (m_clickBelowClearsCurrent && event->reason() == Qt::PopupFocusReason && !currentIndex().isValid()) {
+    if (m_rightClick != RightClick::KeepsSelection && event->reason() == Qt::PopupFocusReason
+        && !currentIndex().isValid()) {
         QAbstractScrollArea::focusInEvent(event);
         viewport()->update();
         return;

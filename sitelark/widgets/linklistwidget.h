@@ -44,14 +44,29 @@ public:
     // Fills the menu with the actions, connects them, and opens it on the right button.
     void setPopupMenu(QMenu *menu, const PopupActions &actions);
     QMenu *popupMenu() const { return m_popup; }
-    // Whether a right click below the last entry leaves no entry current; by default the
-    // current entry stays.
-    void setRightClickBelowClearsCurrent(bool clears) { m_clickBelowClearsCurrent = clears; }
+    // What a right click does before the pop-up opens.
+    enum class RightClick {
+        KeepsSelection,          // the entry under the pointer becomes current; below the last one
+                                 // the current entry stays
+        KeepsSelectionNoneBelow, // the same, but below the last entry no entry is current
+        Selects,                 // the entry under the pointer is selected; below the last one none is
+    };
+    void setRightClick(RightClick mode) { m_rightClick = mode; }
 
+    // The save dialog's caption and file filter, and the message shown when the user cancels it
+    // (none when empty).
+    struct SaveDialog
+    {
+        QString caption;
+        QString filter;
+        QString cancelledMessage;
+    };
+    // The dialog of the windows that save found links.
+    static SaveDialog linksSaveDialog();
     // Asks for a file name, proposing the given one, and writes the texts (without a leading
-    // "http://" when asked); returns the name written, or an empty text when the user cancelled,
-    // which is reported. A name without an extension gets ".txt".
-    QString saveAs(const QString &caption, const QString &proposedName, bool withoutHttp);
+    // "http://" when asked); returns the name written, or an empty text when the user cancelled.
+    // A name without an extension gets ".txt".
+    QString saveAs(const SaveDialog &dialog, const QString &proposedName, bool withoutHttp);
 
     // The horizontal extent: the widest entry plus 2 pixels. Measuring every entry costs time on
     // long lists, so the owner asks for it when a fill is complete.
@@ -72,5 +87,5 @@ private:
     QList<LinkEntry> m_entries;
     LinkListDelegate *m_delegate;
     QMenu *m_popup = nullptr;
-    bool m_clickBelowClearsCurrent = false;
+    RightClick m_rightClick = RightClick::KeepsSelection;
 };
