@@ -42,6 +42,8 @@ public:
         : m_timeout(timeoutMs), m_flags(flags)
     {
         m_timer.setSingleShot(true);
+        // Waits that are pauses of a given length must not end early, as coarse timers may.
+        m_timer.setTimerType(Qt::PreciseTimer);
     }
 
     Done done() const { return Done(m_state); }

@@ -201,11 +201,5 @@ void SearchDriver::pause(int milliseconds)
 
 void SearchDriver::realPause(int milliseconds)
 {
-    // The wait's coarse timer may fire up to 5% early or late, one of 20 ms or less on time: the
-    // pause closes in on its deadline and ends there.
-    const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
-    while (!deadline.hasExpired()) {
-        const qint64 left = deadline.remainingTime();
-        NestedWait(int(left > 20 ? left - left / 19 : left)).exec();
-    }
+    NestedWait(milliseconds).exec();
 }
