@@ -54,15 +54,17 @@ document.body.appendChild(a);</script>
     }
     ~FixtureSite() { m_released = true; }
 
-    // A page of n links /l0 ... /l(n-1), each with an href of at least hrefLength characters.
+    // A page of n links /l0 ... /l(n-1), each with an href of at least hrefLength characters. The
+    // links are not displayed: laying out 200,000 lines costs the engine seconds that no test is
+    // about, and hidden links are links of the document all the same.
     void serveManyLinks(const std::string &path, int n, int hrefLength = 0)
     {
-        std::string body = "<html><body>";
+        std::string body = "<html><body><div hidden>";
         body.reserve(size_t(n) * (30 + size_t(hrefLength)));
         const std::string padding(size_t(std::max(0, hrefLength)), 'p');
         for (int i = 0; i < n; ++i)
             body += "<a href=\"/l" + std::to_string(i) + padding + "\">" + std::to_string(i) + "</a>\n";
-        body += "</body></html>";
+        body += "</div></body></html>";
         m_server.serve(path, body);
     }
 

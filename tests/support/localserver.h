@@ -14,6 +14,12 @@ class LocalServer
 public:
     LocalServer()
     {
+        // Stopping waits for every idle kept-alive connection to time out, and the page engine keeps
+        // its connections until the program ends: a short keep-alive ends a test program quickly.
+        m_server.set_keep_alive_timeout(1);
+        // Each open connection holds a worker: the engine keeps several idle ones and a test may
+        // leave some hanging, so a new request must never queue behind them.
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
