@@ -11,6 +11,7 @@
 #include "tools/decodeencodecyrillic.h"
 #include "tools/mask1.h"
 #include "tools/parxml.h"
+#include "widgets/desktopsetup.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ void setUpApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Sitelark"));
     app.setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    DesktopSetup::apply(app);
     // The windows are laid out for a small sans-serif face.
     QFont font(QStringLiteral("Tahoma"), 8);
     font.setStyleHint(QFont::SansSerif);
