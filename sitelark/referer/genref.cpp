@@ -16,8 +16,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStyle>
 #include <algorithm>
 
 TForm6 *Form6 = nullptr;
@@ -65,6 +67,30 @@ bool within(const QPoint &pos, int left, int top, int right, int bottom)
     return pos.x() >= left && pos.x() <= right && pos.y() >= top && pos.y() <= bottom;
 }
 
+// A label that takes whatever room it is given and ends a text too long for it with an ellipsis;
+// text() keeps the whole text.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+};
+
 } // namespace
 
 TForm6::TForm6(QWidget *parent) : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm6>())
@@ -74,12 +100,18 @@ TForm6::TForm6(QWidget *parent) : FormBase(MainWindow::DisabledWhileShown, paren
 
     const int panelWidths[] = {320, 57, 50};
     const char *const panelTexts[] = {"Ждем-с...", "0", "0"};
+    StatusPanels = {new ElidedLabel(ui->StatusBar1), new QLabel(ui->StatusBar1), new QLabel(ui->StatusBar1)};
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(QString::fromUtf8(panelTexts[i]), ui->StatusBar1);
+        StatusPanels[i]->setText(QString::fromUtf8(panelTexts[i]));
         StatusPanels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
         StatusPanels[i]->setFixedWidth(panelWidths[i]);
-        ui->StatusBar1->addWidget(StatusPanels[i]);
     }
+    // Together the panels are wider than the window: the first one takes what the two numbers
+    // leave, up to its own width, and shortens its text.
+    StatusPanels[0]->setMinimumWidth(0);
+    ui->StatusBar1->addWidget(StatusPanels[0], 1);
+    ui->StatusBar1->addWidget(StatusPanels[1]);
+    ui->StatusBar1->addWidget(StatusPanels[2]);
 
     Action1 = new QAction(this);
     Action1->setObjectName(QStringLiteral("Action1"));

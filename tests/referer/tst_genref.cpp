@@ -96,6 +96,8 @@ private slots:
     void chooseFolder();
     void clearFolder();
     void keyboardActions();
+    void tabLeavesKeywordList();
+    void statusPanelsSideBySide();
 
 private:
     QTemporaryDir m_dir;
@@ -570,6 +572,54 @@ void TestGenRef::keyboardActions()
     QCOMPARE(form.frameGeometry().height(), 716);
     QCOMPARE(m_dialogs->texts(), QStringList({QString::fromUtf8("Выберите поисковик!")}));
     QCOMPARE(child<QStatusBar>(form, "StatusBar1")->geometry().bottom(), form.height() - 1);
+}
+
+void TestGenRef::tabLeavesKeywordList()
+{
+    TForm6 form;
+    child<QLineEdit>(form, "Edit1")->setText(m_output);
+    box(form, "CheckBox1")->setChecked(true);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QPlainTextEdit *keywords = memo1(form);
+    keywords->setFocus();
+    QTest::keyClicks(keywords, "seo tools");
+    QTest::keyClick(keywords, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != keywords);
+    QVERIFY(form.isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(keywords->toPlainText(), "seo tools");
+
+    button(form, "Button1")->click();
+    QCOMPARE(m_dialogs->texts(), QStringList({QString::fromUtf8("Генерация прошла успешно!")}));
+    const QByteArray written
+        = bytes(QDir(m_output).filePath("google.ru" + Referer::GetDateSaveFile(FixedTime, QLocale()) + ".txt"));
+    QVERIFY2(written.contains("q=seo+tools&") && !written.contains("%09"), written.constData());
+}
+
+void TestGenRef::statusPanelsSideBySide()
+{
+    TForm6 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.size(), QSize(403, 675));
+    const QString text = QString::fromUtf8("Папка \"%1\" очищенна.").arg(QString(200, u'ж'));
+    form.StatusPanels[0]->setText(text);
+    QCoreApplication::processEvents();
+
+    QList<QRect> panels;
+    for (QLabel *panel : form.StatusPanels) {
+        const QRect area(panel->mapTo(&form, QPoint(0, 0)), panel->size());
+        QVERIFY2(form.rect().contains(area), qPrintable(panel->objectName()));
+        for (const QRect &other : std::as_const(panels))
+            QVERIFY2(!other.intersects(area), qPrintable(panel->objectName()));
+        panels << area;
+    }
+    QCOMPARE(form.StatusPanels[1]->width(), 57);
+    QCOMPARE(form.StatusPanels[2]->width(), 50);
+    // The first panel shortens what it shows and keeps the whole text.
+    QVERIFY(form.StatusPanels[0]->width() < form.StatusPanels[0]->fontMetrics().horizontalAdvance(text));
+    QCOMPARE(form.StatusPanels[0]->text(), text);
 }
 
 QTEST_MAIN(TestGenRef)

@@ -22,9 +22,10 @@ struct TestStart
     // Leave the settings file as it is; otherwise it records that the support window was shown
     // by an earlier start.
     bool asFirstStart = false;
-    QString folder;                   // the settings folder, kept across starts; empty: a temporary one
-    QString updater;                  // the updater program; empty: one that does not exist
-    std::function<void()> beforeShow; // runs when the windows exist, before the main window shows
+    QString folder;                      // the settings folder, kept across starts; empty: a temporary one
+    QString updater;                     // the updater program; empty: one that does not exist
+    std::function<void()> beforeWindows; // runs when the application is set up, before any window exists
+    std::function<void()> beforeShow;    // runs when the windows exist, before the main window shows
 };
 
 // The whole program started as its main function starts it, with its settings file in a temporary
@@ -46,6 +47,8 @@ public:
         Updater::setPath(start.updater.isEmpty() ? filePath(QStringLiteral("no-updater")) : start.updater);
         Shell::setOpener([this](const QUrl &url) { opened << url; });
         Startup::setUpApplication(*qApp);
+        if (start.beforeWindows)
+            start.beforeWindows();
         windows = Startup::createWindows();
         Form7->Timer1->setInterval(StartupStepMs);
         if (start.beforeShow)
