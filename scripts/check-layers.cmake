@@ -9,6 +9,7 @@ foreach(feature linkfinder tools referer thematic update)
     set(rank_${feature} 4)
 endforeach()
 set(rank_frame 5)
+set(rank_cli 5)
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}/sitelark" "${ROOT}/sitelark/*/*.h" "${ROOT}/sitelark/*/*.cpp")
 set(faults "")

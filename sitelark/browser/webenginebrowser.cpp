@@ -58,7 +58,15 @@ void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_loading = true;
+        m_loadError.clear();
         return;
+    }
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        // The engine's text for an HTTP status is a piece of its error page's markup.
+        m_loadError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorString().isEmpty()
+            ? QStringLiteral("HTTP %1").arg(info.errorCode())
+            : info.errorString();
+        qCDebug(lcBrowser) << "load failed:" << info.url() << m_loadError << info.errorDomain();
     }
     // A stopped load reports late, possibly after the next navigation has begun: it belongs to
     // the navigation that was stopped, whatever comes after.

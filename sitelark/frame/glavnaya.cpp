@@ -3,6 +3,7 @@
 #include "base/site.h"
 #include "browser/webenginebrowser.h"
 #include "frame/kosh.h"
+#include "linkfinder/harvest.h"
 #include "linkfinder/pageharvest.h"
 #include "linkfinder/searchset.h"
 #include "net/httpclient.h"
@@ -139,15 +140,13 @@ Browser *TForm1::WebBrowser1()
 
 void TForm1::Button1Click()
 {
-    QString address = ui->Edit1->text();
-    if (address.trimmed().isEmpty())
+    if (ui->Edit1->text().trimmed().isEmpty())
         return;
     setSearchControlsEnabled(false);
     ui->ListBox1->setEntries({});
-    if (!address.endsWith(u'/')) {
-        address += u'/';
+    const QString address = Harvest::searchAddress(ui->Edit1->text());
+    if (address != ui->Edit1->text())
         ui->Edit1->setText(address);
-    }
     m_harvest->start(address);
 }
 

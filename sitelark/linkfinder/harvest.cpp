@@ -20,6 +20,11 @@ template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
 
 } // namespace
 
+QString searchAddress(const QString &addressField)
+{
+    return addressField.endsWith(u'/') ? addressField : addressField + u'/';
+}
+
 QString addressKey(const QString &addressField)
 {
     return addressField.mid(SchemeLength);

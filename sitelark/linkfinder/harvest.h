@@ -27,6 +27,8 @@ struct SearchOptions
 // the four filters of the link list. Every text test is case-sensitive except the sort.
 namespace Harvest {
 
+// The address a search loads: the field's text with "/" appended when it does not end in one.
+QString searchAddress(const QString &addressField);
 // The address field without its first 7 characters (the length of "http://").
 QString addressKey(const QString &addressField);
 // The address without its first 7 characters, cut right after the first remaining "/";

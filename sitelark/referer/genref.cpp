@@ -217,17 +217,8 @@ void TForm6::Button1Click()
         return;
     }
     QStringList lines = memoLines(ui->Memo1->toPlainText());
-    if (lines.isEmpty() || lines.constFirst().isEmpty()) {
-        Dialogs::showMessage(this, QStringLiteral("Укажите ключевые слова!"));
-        EnableObjs();
-        return;
-    }
-    if (lines.size() > Referer::MaxRunLines) {
-        Dialogs::showMessage(
-            this,
-            QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
-                .arg(lines.size())
-                .arg(Referer::MaxRunLines));
+    if (const QString problem = Referer::runLinesProblem(lines); !problem.isEmpty()) {
+        Dialogs::showMessage(this, problem);
         EnableObjs();
         return;
     }
@@ -357,10 +348,8 @@ void TForm6::Button3Click()
     QRandomGenerator random(quint32(Clock::now().toMSecsSinceEpoch()));
     const int from = ui->SpinEdit2->value();
     const int to = ui->SpinEdit3->value();
-    setKeywordText(mapMemoLines(text, [&](QStringView line) {
-        const QString page = QString::number(Referer::drawPage(random, from, to));
-        return QString(Referer::withoutPage(line) % u';' % page);
-    }));
+    setKeywordText(
+        mapMemoLines(text, [&](QStringView line) { return Referer::withPage(line, Referer::drawPage(random, from, to)); }));
 }
 
 void TForm6::Button5Click()

@@ -1,6 +1,7 @@
 #include "referer/keywordtext.h"
 
 #include "base/error.h"
+#include "referer/refererrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,10 +45,47 @@ QString readKeywordFile(const QString &fileName)
     return decodeKeywordFile(file.readAll());
 }
 
+QStringList keywordLines(QStringView text)
+{
+    const auto line = [&](qsizetype start, qsizetype end) {
+        return text.sliced(start, end - start).toString().replace(QChar::Nbsp, u' ');
+    };
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            continue;
+        lines.append(line(start, i));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(line(start, text.size()));
+    return lines;
+}
+
+QString runLinesProblem(const QStringList &lines)
+{
+    if (lines.isEmpty() || lines.constFirst().isEmpty())
+        return QStringLiteral("Укажите ключевые слова!");
+    if (lines.size() > MaxRunLines)
+        return QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
+            .arg(lines.size())
+            .arg(MaxRunLines);
+    return QString();
+}
+
 QStringView withoutPage(QStringView line)
 {
     const qsizetype semicolon = line.indexOf(u';');
     return semicolon < 0 ? line : line.first(semicolon);
+}
+
+QString withPage(QStringView line, int page)
+{
+    return withoutPage(line) % u';' % QString::number(page);
 }
 
 int drawPage(QRandomGenerator &random, int from, int to)

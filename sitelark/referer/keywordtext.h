@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QRandomGenerator;
@@ -20,8 +21,19 @@ QString decodeKeywordFile(const QByteArray &bytes);
 // than MaxKeywordFileSize.
 QString readKeywordFile(const QString &fileName);
 
+// The lines of a keyword text as the keyword list holds them: CR LF, CR, LF and the Unicode line
+// and paragraph separators each end a line, a break at the very end starts no further line, and
+// no-break spaces read as spaces (as the list's text box gives its text back).
+QStringList keywordLines(QStringView text);
+
+// Why a run cannot take the lines (empty when it can): no keywords (none, or an empty first line),
+// or more than MaxRunLines.
+QString runLinesProblem(const QStringList &lines);
+
 // The line without its page part: cut before its first ";".
 QStringView withoutPage(QStringView line);
+// The line given the page: its own page part, if any, replaced by ";" and the page.
+QString withPage(QStringView line, int page);
 
 // A page drawn from the range "от" from to "до" to: every page from `from` to `to` when from <= to;
 // otherwise the draw runs from min(from, to + 1) to max(from, to + 1) - 1, and is `from` when

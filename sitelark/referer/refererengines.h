@@ -21,6 +21,10 @@ struct Zones
     QString yandex = QStringLiteral("ru");
 };
 
+// The zones that can be chosen, in the order of the window's boxes.
+inline constexpr std::array<const char *, 3> GoogleZones = {"ru", "com.ua", "com"};
+inline constexpr std::array<const char *, 3> YandexZones = {"ru", "ua", "com"};
+
 // Tracking values inside the Yahoo and Nigma addresses.
 inline constexpr char YahooTrackingA[] = "A0geu8x7Kc1QF3wAsRnrNjwJQtA_";
 inline constexpr char YahooTrackingB[]

@@ -4,6 +4,10 @@
 #include "net/httpclient.h"
 #include "tools/gunzip.h"
 
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
 namespace SitemapDownload {
 
 HttpOptions options()
@@ -14,16 +18,48 @@ HttpOptions options()
     return result;
 }
 
+namespace {
+
+QByteArray inflated(QByteArray bytes, qint64 maxBytes)
+{
+    if (Gunzip::isCompressed(bytes))
+        bytes = Gunzip::inflate(bytes, maxBytes > 0 ? maxBytes : MaxBytes);
+    return bytes;
+}
+
+} // namespace
+
 QByteArray fetch(const QUrl &url, const HttpOptions &options)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http" && scheme != u"https")
         throw Error(QStringLiteral("Not an http or https address: %1").arg(url.toString()));
     HttpClient client(options);
-    QByteArray body = client.get(url).body;
-    if (Gunzip::isCompressed(body))
-        body = Gunzip::inflate(body, options.maxBytes > 0 ? options.maxBytes : MaxBytes);
-    return body;
+    return inflated(client.get(url).body, options.maxBytes);
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    // In pieces, so that a file past the cap (or a pipe without end) fails before it fills memory.
+    QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(qsizetype(std::min(file.size(), MaxBytes)));
+    for (;;) {
+        const QByteArray piece = file.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        if (bytes.size() + piece.size() > MaxBytes)
+            throw Error(QStringLiteral("%1 is larger than %2 MB")
+                            .arg(QDir::toNativeSeparators(fileName))
+                            .arg(MaxBytes >> 20));
+        bytes += piece;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return inflated(std::move(bytes), MaxBytes);
 }
 
 } // namespace SitemapDownload

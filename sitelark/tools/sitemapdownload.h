@@ -21,4 +21,8 @@ HttpOptions options();
 // more than the cap.
 QByteArray fetch(const QUrl &url, const HttpOptions &options = SitemapDownload::options());
 
+// The bytes of a sitemap file, inflated first when they are gzip data. Throws Error naming the file
+// when it cannot be read, or under the same cap and gzip rules as fetch.
+QByteArray readFile(const QString &fileName);
+
 } // namespace SitemapDownload

@@ -1,0 +1,140 @@
+#include "base/error.h"
+#include "base/savedlist.h"
+#include "base/nestedwait.h"
+#include "browser/webenginebrowser.h"
+#include "cli/commands.h"
+#include "cli/enginecommands.h"
+#include "cli/output.h"
+#include "cli/progress.h"
+#include "linkfinder/harvest.h"
+#include "linkfinder/pageharvest.h"
+
+namespace Cli {
+
+namespace {
+
+struct Request
+{
+    QString address;
+    SearchOptions options;
+    int timeoutMs = PageHarvest::DefaultLoadTimeout;
+    bool withoutHttp = false;
+    bool classes = false;
+};
+
+// The class of a listed link: red by its address; the others by the colour of their first
+// occurrence, the options' three colours being distinct and none of them black.
+QString linkClass(const LinkEntry &entry, const SearchOptions &options)
+{
+    if (Harvest::isRed(entry.text))
+        return QStringLiteral("red");
+    if (entry.color == options.externalNofollowColor)
+        return QStringLiteral("external-nofollow");
+    if (entry.color == options.externalColor)
+        return QStringLiteral("external");
+    if (entry.color == options.nofollowColor)
+        return QStringLiteral("internal-nofollow");
+    return QStringLiteral("internal");
+}
+
+int harvestPage(const Request &request)
+{
+    WebEngineBrowser *engine = nullptr;
+    PageHarvest harvest(
+        [&engine] {
+            auto browser = std::make_unique<WebEngineBrowser>();
+            engine = browser.get();
+            return browser;
+        },
+        [&request] { return request.options; });
+    harvest.setLoadTimeout(request.timeoutMs);
+
+    Progress progress;
+    progress.show(QStringLiteral("Loading %1").arg(request.address));
+    QString error;
+    NestedWait wait;
+    QObject::connect(&harvest, &PageHarvest::finished, [&error, done = wait.done()](const QString &text) {
+        error = text;
+        done();
+    });
+    harvest.start(request.address);
+    wait.exec();
+    if (error.isEmpty() && !engine->loadError().isEmpty())
+        error = engine->loadError();
+    if (!error.isEmpty())
+        throw Error(QStringLiteral("%1: %2").arg(request.address, error));
+
+    QStringList texts;
+    for (const LinkEntry &entry : harvest.entries())
+        texts << entry.text;
+    if (request.withoutHttp)
+        texts = SavedList::withoutHttp(texts);
+    if (request.classes) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            texts[i] += u'\t' + linkClass(harvest.entries().at(i), request.options);
+    }
+    Output::writeLines(texts);
+    return Success;
+}
+
+} // namespace
+
+Command linksCommand()
+{
+    static const QCommandLineOption internalOnly(QStringLiteral("internal-only"),
+                                                 QStringLiteral("Keep only the links to the page's own site."));
+    static const QCommandLineOption mask(QStringLiteral("mask"),
+                                         QStringLiteral("Keep only the links that contain the text."),
+                                         QStringLiteral("TEXT"));
+    static const QCommandLineOption exclude(QStringLiteral("exclude"),
+                                            QStringLiteral("Leave out the links that contain the text."),
+                                            QStringLiteral("TEXT"));
+    static const QCommandLineOption deleteRed(QStringLiteral("delete-red"),
+                                              QStringLiteral("Do not mark anchors and file links as red."));
+    static const QCommandLineOption noHttp(QStringLiteral("no-http"),
+                                           QStringLiteral("Print the links without a leading \"http://\"."));
+    static const QCommandLineOption classes(
+        QStringLiteral("classes"),
+        QStringLiteral("Add a tab and the link's class: red, external, external-nofollow, internal-nofollow or "
+                       "internal."));
+    static const QCommandLineOption timeout(QStringLiteral("timeout"),
+                                            QStringLiteral("Give up when the page has not loaded in this time "
+                                                           "(60 by default)."),
+                                            QStringLiteral("SECONDS"));
+    Command command = linksEntry();
+    command.define = [](QCommandLineParser &parser) {
+        parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("The page's address."));
+        parser.addOptions({internalOnly, mask, exclude, deleteRed, noHttp, classes, timeout});
+    };
+    command.prepare = [](const QCommandLineParser &parser) -> Run {
+        const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
+        if (url.trimmed().isEmpty())
+            throw Error(QStringLiteral("empty URL"));
+        Request request;
+        request.address = Harvest::searchAddress(url);
+        request.options.internalOnly = parser.isSet(internalOnly);
+        request.options.useMask = parser.isSet(mask);
+        request.options.mask = parser.value(mask);
+        request.options.useExclusion = parser.isSet(exclude);
+        request.options.exclusion = parser.value(exclude);
+        request.options.deleteRed = parser.isSet(deleteRed);
+        request.withoutHttp = parser.isSet(noHttp);
+        request.classes = parser.isSet(classes);
+        if (parser.isSet(timeout)) {
+            bool ok = false;
+            const double seconds = parser.value(timeout).toDouble(&ok);
+            if (!ok || !(seconds > 0) || seconds > 24 * 3600)
+                throw Error(QStringLiteral("bad --timeout '%1' (seconds, more than 0)").arg(parser.value(timeout)));
+            request.timeoutMs = std::max(1, int(seconds * 1000));
+        }
+        return [request] { return harvestPage(request); };
+    };
+    return command;
+}
+
+QList<Command> engineCommands()
+{
+    return {linksCommand(), thematicCommand()};
+}
+
+} // namespace Cli

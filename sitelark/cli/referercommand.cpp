@@ -1,0 +1,225 @@
+#include "base/clock.h"
+#include "base/error.h"
+#include "cli/commands.h"
+#include "cli/interruption.h"
+#include "cli/output.h"
+#include "cli/progress.h"
+#include "referer/keywordtext.h"
+#include "referer/refererrun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+namespace Cli {
+
+namespace {
+
+using Referer::Engine;
+
+struct EngineName
+{
+    const char *name;
+    Engine engine;
+};
+
+constexpr EngineName EngineNames[] = {
+    {"google", Engine::Google}, {"yandex", Engine::Yandex}, {"mailru", Engine::MailRu}, {"rambler", Engine::Rambler},
+    {"yahoo", Engine::Yahoo},   {"bing", Engine::Bing},     {"nigma", Engine::Nigma},   {"aport", Engine::Aport},
+};
+
+QString engineNameList()
+{
+    QStringList names;
+    for (const EngineName &e : EngineNames)
+        names << QString::fromLatin1(e.name);
+    return names.join(u',');
+}
+
+// The chosen engines, in the order a run takes them.
+QList<Engine> readEngines(const QString &value)
+{
+    QList<bool> chosen(qsizetype(Referer::AllEngines.size()), false);
+    for (const QString &part : value.split(u',')) {
+        const QString name = part.trimmed().toLower();
+        if (name == u"all") {
+            chosen.fill(true);
+            continue;
+        }
+        const auto known = std::ranges::find_if(EngineNames, [&](const EngineName &e) { return name == QLatin1String(e.name); });
+        if (known == std::end(EngineNames))
+            throw Error(QStringLiteral("unknown engine '%1' in --engines (known: %2, all)").arg(part, engineNameList()));
+        chosen[int(known->engine)] = true;
+    }
+    QList<Engine> result;
+    for (Engine engine : Referer::AllEngines) {
+        if (chosen[int(engine)])
+            result << engine;
+    }
+    return result;
+}
+
+template <size_t N> QString readZone(const QString &value, const char *option, const std::array<const char *, N> &zones)
+{
+    QStringList known;
+    for (const char *zone : zones)
+        known << QString::fromLatin1(zone);
+    if (!known.contains(value))
+        throw Error(QStringLiteral("bad --%1 '%2' (one of %3)").arg(QString::fromLatin1(option), value, known.join(u", ")));
+    return value;
+}
+
+struct PageRange
+{
+    int from = 0;
+    int to = 0;
+};
+
+// "FROM-TO" within the window's boxes: from 1 to 30000, to 2 to 30000.
+PageRange readPages(const QString &value)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})-(\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(value);
+    const PageRange range{match.hasMatch() ? match.captured(1).toInt() : 0,
+                          match.hasMatch() ? match.captured(2).toInt() : 0};
+    if (range.from < 1 || range.from > 30000 || range.to < 2 || range.to > 30000)
+        throw Error(QStringLiteral("bad --pages '%1' (FROM-TO, FROM from 1 to 30000, TO from 2 to 30000)").arg(value));
+    return range;
+}
+
+struct Request
+{
+    QList<Engine> engines;
+    QString keywordFile;
+    QString folder;
+    std::optional<PageRange> pages;
+    Referer::RunOptions options;
+};
+
+[[noreturn]] void fail(const QString &input, const QString &text)
+{
+    throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(input), text));
+}
+
+// Moves the finished files from the staging folder into the output folder, replacing files of the
+// same names; returns their new paths.
+QStringList publish(const QStringList &files, const QString &folder)
+{
+    const Interruption::Shield whole;
+    QStringList published;
+    for (const QString &file : files) {
+        const QString target = folder + QDir::separator() + QFileInfo(file).fileName();
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(file.toStdU16String()),
+                                std::filesystem::path(target.toStdU16String()), error);
+        if (error)
+            fail(target, QString::fromLocal8Bit(error.message()));
+        published << QDir::toNativeSeparators(target);
+    }
+    return published;
+}
+
+int generate(Request request)
+{
+    QStringList lines = Referer::keywordLines(Referer::readKeywordFile(request.keywordFile));
+    if (const QString problem = Referer::runLinesProblem(lines); !problem.isEmpty())
+        fail(request.keywordFile, problem);
+    if (request.pages) {
+        QRandomGenerator random(quint32(Clock::now().toMSecsSinceEpoch()));
+        for (QString &line : lines)
+            line = Referer::withPage(line, Referer::drawPage(random, request.pages->from, request.pages->to));
+    }
+
+    const Interruption::Deferral deferred;
+    const QString &folder = request.folder;
+    if (!QDir(folder).exists())
+        QDir().mkdir(folder); // one level, as the window does; a failure shows just below
+    // The files are made in a folder of their own inside the output folder and moved out when the
+    // run ends, so that an interrupted run leaves nothing.
+    QTemporaryDir staging(folder + QStringLiteral("/.sitelark-cli-"));
+    if (!staging.isValid())
+        fail(folder, QStringLiteral("cannot write into the folder: %1").arg(staging.errorString()));
+    request.options.folder = staging.path();
+
+    const Referer::KeywordList keywords(std::move(lines));
+    Progress progress;
+    QStringList written;
+    for (qsizetype i = 0; i < request.engines.size(); ++i) {
+        const Engine engine = request.engines.at(i);
+        progress.show(QStringLiteral("%1 (%2/%3)")
+                          .arg(Referer::siteDomain(engine, request.options.zones))
+                          .arg(i + 1)
+                          .arg(request.engines.size()));
+        QString log;
+        try {
+            written << Referer::GenRefs(engine, keywords, request.options, log);
+        } catch (const Error &e) {
+            // As in the window, the files of the engines before stay.
+            publish(written, folder);
+            QString text = e.text();
+            text.replace(QDir::toNativeSeparators(staging.path()), QDir::toNativeSeparators(folder));
+            fail(request.keywordFile, QStringLiteral("Генерация прервана. ") + text);
+        }
+        if (Interruption::requested())
+            return Interrupted;
+    }
+    Output::writeLines(publish(written, folder));
+    return Success;
+}
+
+} // namespace
+
+Command referersCommand()
+{
+    static const QCommandLineOption engines(
+        QStringLiteral("engines"), QStringLiteral("The engines, separated by commas: %1, or all.").arg(engineNameList()),
+        QStringLiteral("LIST"));
+    static const QCommandLineOption keywords(
+        QStringLiteral("keywords"),
+        QStringLiteral("The keyword file: one keyword a line, optionally \";\" and a result page."),
+        QStringLiteral("FILE"));
+    static const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The folder the files go to."),
+                                        QStringLiteral("DIR"));
+    static const QCommandLineOption pages(
+        QStringLiteral("pages"), QStringLiteral("Give every keyword a random result page from FROM to TO."),
+        QStringLiteral("FROM-TO"));
+    static const QCommandLineOption max250(QStringLiteral("max250"),
+                                           QStringLiteral("Leave out referers longer than 250 characters."));
+    static const QCommandLineOption noHttp(QStringLiteral("no-http"), QStringLiteral("Save without \"http://\"."));
+    static const QCommandLineOption googleZone(QStringLiteral("google-zone"),
+                                               QStringLiteral("Google's zone: ru, com.ua or com."),
+                                               QStringLiteral("Z"), QStringLiteral("ru"));
+    static const QCommandLineOption yandexZone(QStringLiteral("yandex-zone"),
+                                               QStringLiteral("Yandex's zone: ru, ua or com."), QStringLiteral("Z"),
+                                               QStringLiteral("ru"));
+    return {QStringLiteral("referers"),
+            QStringLiteral("Writes search-engine referer addresses for a keyword file, one file per engine."), false,
+            [](QCommandLineParser &parser) {
+                parser.addOptions({engines, keywords, out, pages, max250, noHttp, googleZone, yandexZone});
+            },
+            [](const QCommandLineParser &parser) -> Run {
+                positionalArguments(parser, {});
+                for (const QCommandLineOption *required : {&engines, &keywords, &out}) {
+                    if (!parser.isSet(*required))
+                        throw Error(QStringLiteral("missing --%1").arg(required->names().constFirst()));
+                }
+                Request request;
+                request.engines = readEngines(parser.value(engines));
+                request.keywordFile = parser.value(keywords);
+                request.folder = parser.value(out);
+                if (parser.isSet(pages))
+                    request.pages = readPages(parser.value(pages));
+                request.options.zones = {readZone(parser.value(googleZone), "google-zone", Referer::GoogleZones),
+                                         readZone(parser.value(yandexZone), "yandex-zone", Referer::YandexZones)};
+                request.options.lengthFilter = parser.isSet(max250);
+                request.options.withoutHttp = parser.isSet(noHttp);
+                return [request] { return generate(request); };
+            }};
+}
+
+} // namespace Cli

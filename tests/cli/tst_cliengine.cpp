@@ -1,0 +1,185 @@
+// sitelark-cli's commands that run the page engine, against pages and a search engine on 127.0.0.1:
+// the links and the sites equal what the harvest and the thematic run's reductions give for the
+// page's links. Each run starts the engine, so the cases are few.
+#include "clirun.h"
+#include "localserver.h"
+#include "searchenginesite.h"
+
+#include "linkfinder/harvest.h"
+#include "thematic/resultlinks.h"
+
+#include <QTest>
+
+using CliRun::run;
+using Searches = std::vector<SearchEngineSite::Search>;
+
+namespace {
+
+// The classes of the harvest's colours, as the link list shows them.
+QString colourClass(const LinkEntry &entry, const SearchOptions &options)
+{
+    if (entry.color == Colors::Red || Harvest::isRed(entry.text))
+        return QStringLiteral("red");
+    if (entry.color == options.externalNofollowColor)
+        return QStringLiteral("external-nofollow");
+    if (entry.color == options.externalColor)
+        return QStringLiteral("external");
+    if (entry.color == options.nofollowColor)
+        return QStringLiteral("internal-nofollow");
+    return QStringLiteral("internal");
+}
+
+QProcessEnvironment searchEnvironment(const QString &startPage)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SITELARK_SEARCH_START_URL"), startPage);
+    environment.insert(QStringLiteral("SITELARK_SITE_URL"), QString());
+    return environment;
+}
+
+} // namespace
+
+class TestCliEngine : public QObject
+{
+    Q_OBJECT
+
+    LocalServer m_server;
+    QList<LinkRecord> m_records; // the links of the site's page, as the engine reads them
+    SearchEngineSite m_search;
+
+private slots:
+    void initTestCase()
+    {
+        const QString host = m_server.url(QString()).mid(7) + u'/';
+        const QString site = QStringLiteral("http://") + host;
+        m_records = {{site + "b.html", ""},
+                     {site + "A.html", "nofollow"},
+                     {site + "a.html", ""},
+                     {site + "file.zip", ""},
+                     {site + "page.php#top", "nofollow"},
+                     {"http://other.test/x", ""},
+                     {"http://other.test/nf", "nofollow"},
+                     {"https://secure.test/", ""},
+                     {"http://" + host + "b.html", "nofollow"}};
+        std::string body = "<!doctype html><html><head><meta charset=\"utf-8\"></head><body>\n";
+        for (const LinkRecord &record : std::as_const(m_records))
+            body += "<a href=\"" + record.address.toStdString() + "\" rel=\"" + record.rel.toStdString() + "\">x</a>\n";
+        m_server.serve("/", body + "</body></html>");
+        m_server.serve("/empty/", "<html><body>no links</body></html>");
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("options");
+        // The address gets its "/" as in the window.
+        QTest::newRow("all links, classes") << "" << QStringList{"--classes"};
+        QTest::newRow("filters, without http")
+            << "/" << QStringList{"--internal-only", "--mask", "127", "--exclude", "b.", "--delete-red", "--no-http",
+                                  "--classes"};
+        QTest::newRow("no links") << "/empty/" << QStringList();
+    }
+    void links()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, options);
+        const QString url = m_server.url(path);
+        const CliRun::Result result = run(QStringList{"links", url} + options);
+        QCOMPARE(result.exitCode, 0);
+
+        SearchOptions harvestOptions;
+        harvestOptions.internalOnly = options.contains("--internal-only");
+        harvestOptions.useMask = options.contains("--mask");
+        harvestOptions.mask = harvestOptions.useMask ? options.at(options.indexOf("--mask") + 1) : QString();
+        harvestOptions.useExclusion = options.contains("--exclude");
+        harvestOptions.exclusion = harvestOptions.useExclusion ? options.at(options.indexOf("--exclude") + 1) : QString();
+        harvestOptions.deleteRed = options.contains("--delete-red");
+        QList<LinkEntry> entries;
+        const QString address = Harvest::searchAddress(url);
+        Harvest::harvest(entries, path != u"/empty/" ? m_records : QList<LinkRecord>(), address, harvestOptions);
+
+        QStringList expected;
+        for (const LinkEntry &entry : std::as_const(entries)) {
+            QString line = options.contains("--no-http") && entry.text.startsWith("http://") ? entry.text.mid(7)
+                                                                                            : entry.text;
+            if (options.contains("--classes"))
+                line += u'\t' + colourClass(entry, harvestOptions);
+            expected << line;
+        }
+        QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(CliRun::lines(expected)));
+        QCOMPARE(expected.isEmpty(), path == u"/empty/");
+    }
+
+    void linksFail_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("unreachable") << QStringLiteral("http://127.0.0.1:%1/").arg(CliRun::closedPort());
+        QTest::newRow("not found") << m_server.url("/missing/");
+    }
+    void linksFail()
+    {
+        QFETCH(QString, url);
+        const CliRun::Result result = run({"links", url});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.errText().contains("sitelark-cli: links: " + url + ": "), result.err.constData());
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("links without URL") << QStringList{"links", "--classes"} << "URL";
+        QTest::newRow("bad timeout") << QStringList{"links", "http://a.test/", "--timeout", "soon"} << "soon";
+        QTest::newRow("thematic without depth") << QStringList{"thematic", "seo"} << "--depth";
+        QTest::newRow("depth not a number") << QStringList{"thematic", "seo", "--depth", "3x"} << "3x";
+        QTest::newRow("depth 0") << QStringList{"thematic", "seo", "--depth", "0"} << QString::fromUtf8("равна 0");
+    }
+    void badUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        const CliRun::Result result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.errText().contains(named), result.err.constData());
+    }
+
+    // A depth-1 run with the real pauses: the first result page and page 1, scripts off.
+    void thematic()
+    {
+        m_search.clearSearches();
+        const QString query = QString::fromUtf8("купить окна");
+        const CliRun::Result result = run({"thematic", query, "--depth", "1"}, {}, searchEnvironment(m_search.url()));
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(m_search.searches(), Searches({{query.toStdString(), 0}, {query.toStdString(), 1}}));
+
+        // The pages' links, less the script's (scripts are off), through the run's reductions.
+        const ResultLinks::LinkFilter filter{QString()};
+        QStringList expected;
+        for (int page : {0, 1}) {
+            const std::string n = std::to_string(page);
+            for (const std::string &address : {"http://site" + n + "-a.test/", "http://site" + n + "-a.test/more.html",
+                                               "http://www.site" + n + "-b.test/x?y=1", "https://yandex.ru/search/?p=" + n,
+                                               std::string("http://mc.ya.ru/")}) {
+                if (filter.passes(QString::fromStdString(address)))
+                    expected << QString::fromStdString(address);
+            }
+        }
+        ResultLinks::removeRepeats(expected);
+        ResultLinks::DelDupLinks(expected);
+        QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(CliRun::lines(expected)));
+    }
+
+    void thematicFails()
+    {
+        const CliRun::Result result
+            = run({"thematic", "seo", "--depth", "2"}, {}, searchEnvironment(m_search.url("/nobox/")));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.errText().contains("sitelark-cli: thematic: \"seo\": ") && result.errText().contains("/nobox/"),
+                 result.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliEngine)
+#include "tst_cliengine.moc"

@@ -1,0 +1,38 @@
+// A keyword file gives the CLI's referer run the lines the generator window's keyword box gives
+// its run, whatever line breaks and blanks the file holds.
+#include "referer/keywordtext.h"
+#include "widgets/memolines.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+class TestKeywordLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsTheKeywordBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("LF") << "seo;2\nокна\n";
+        QTest::newRow("CR LF") << "seo;2\r\nокна\r\nlast";
+        QTest::newRow("CR alone") << "a\rb\r\r";
+        QTest::newRow("LF CR") << "a\n\rb";
+        QTest::newRow("empty lines") << "\n\na\n\n";
+        QTest::newRow("Unicode separators") << QString("a") + QChar::LineSeparator + "b" + QChar::ParagraphSeparator + "c";
+        QTest::newRow("no-break space") << QString("seo") + QChar::Nbsp + "tools " + QChar::Nbsp;
+        QTest::newRow("tabs and blanks kept") << " \tk w \t\n";
+        QTest::newRow("nothing") << "";
+        QTest::newRow("only a break") << "\r\n";
+    }
+    void sameAsTheKeywordBox()
+    {
+        QFETCH(QString, text);
+        QPlainTextEdit box;
+        box.setPlainText(text);
+        QCOMPARE(Referer::keywordLines(text), memoLines(box.toPlainText()));
+    }
+};
+
+QTEST_MAIN(TestKeywordLines)
+#include "tst_keywordlines.moc"
