@@ -80,6 +80,12 @@ void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
         [this, navigation, url] {
             if (navigation != m_navigation) {
                 qCDebug(lcBrowser) << "completion of a replaced navigation dropped:" << url;
+                // A stop that takes effect only after the next navigation has begun cancels that
+                // one too, and the engine then reports nothing more: it is loaded again.
+                if (navigation == m_stoppedNavigation && m_loading) {
+                    qCDebug(lcBrowser) << "navigation ended by a late stop, loading it again:" << m_navigationUrl;
+                    page()->load(m_navigationUrl);
+                }
                 return;
             }
             m_loading = false;
@@ -92,7 +98,8 @@ void WebEngineBrowser::startNavigation(const QString &address)
 {
     ++m_navigation;
     m_loading = true;
-    page()->load(QUrl::fromUserInput(address));
+    m_navigationUrl = QUrl::fromUserInput(address);
+    page()->load(m_navigationUrl);
 }
 
 void WebEngineBrowser::stopLoading()

@@ -3,6 +3,7 @@
 #include "browser/browser.h"
 
 #include <QJsonValue>
+#include <QUrl>
 #include <memory>
 
 class QWebEngineLoadingInfo;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<QWebEnginePage> m_page;
     quint64 m_navigation = 0;        // counts navigate() calls
     quint64 m_stoppedNavigation = 0; // the navigation that the last stop ended
+    QUrl m_navigationUrl;            // what the current navigation loads
     bool m_loading = false;
     QString m_loadError;
     bool m_scriptsEnabled = true;
