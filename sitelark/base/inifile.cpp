@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -41,9 +42,12 @@ public:
 
     const QByteArray &bytes() const { return m_bytes; }
 
+    // A line's U+FEFF is a character of its text: only the file's own mark, skipped by the
+    // constructor, is a byte-order mark.
     QString decode(QByteArrayView bytes) const
     {
-        QStringDecoder decoder(m_utf8 ? QStringConverter::Utf8 : QStringConverter::System);
+        QStringDecoder decoder(m_utf8 ? QStringConverter::Utf8 : QStringConverter::System,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return decoder.decode(bytes);
     }
 
@@ -145,7 +149,11 @@ std::optional<QString> stored(const QString &fileName, const QString &section, c
     QString value = loc.value;
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
-    value.truncate(IniFile::MaxValueLength);
+    // The cut never leaves half of a surrogate pair behind.
+    qsizetype length = std::min(value.size(), qsizetype(IniFile::MaxValueLength));
+    if (length < value.size() && value.at(length - 1).isHighSurrogate() && value.at(length).isLowSurrogate())
+        --length;
+    value.truncate(length);
     return value;
 }
 

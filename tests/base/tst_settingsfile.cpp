@@ -71,6 +71,10 @@ private slots:
         QTest::newRow("mixed breaks") << QByteArray("[A]\nx=1\r\n[S]\nj=0\r\nk=4\n") << "k" << 4 << true;
         QTest::newRow("lone CR breaks") << QByteArray("[S]\rk=6\r") << "k" << 6 << true;
         QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[S]\r\nk=8\r\n") << "k" << 8 << true;
+        QTest::newRow("bom mid-file opens no section")
+            << QByteArray("[T]\r\nk=1\r\n\xEF\xBB\xBF[S]\r\nk=2\r\n") << "k" << 7 << false;
+        QTest::newRow("bom mid-file is part of the key")
+            << QByteArray("\xEF\xBB\xBF[S]\r\n\xEF\xBB\xBFk=3\r\nk=4\r\n") << "k" << 4 << true;
         QTest::newRow("empty file") << QByteArray() << "k" << 7 << false;
         QTest::newRow("binary garbage") << QByteArrayLiteral("\x00\xFF\xFE[\x01\n=\x00\r\r\n\x80k=1") << "k" << 7
                                         << false;
@@ -95,6 +99,36 @@ private slots:
         QCOMPARE(ini.readString("S", "long", {}).size(), IniFile::MaxValueLength);
         QCOMPARE(ini.readString("S", "short", {}), QStringLiteral("quoted"));
         QCOMPARE(ini.readString("S", "missing", "def"), QStringLiteral("def"));
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString a2045(2045, u'a');
+        QTest::newRow("key with leading U+FEFF")
+            << QStringLiteral("\uFEFFk") << QStringLiteral("v") << QStringLiteral("v");
+        QTest::newRow("emoji ends the longest value") << "k" << a2045 + emoji << a2045 + emoji;
+        QTest::newRow("emoji across the cut") << "k" << a2045 + u'a' + emoji << a2045 + u'a';
+        QTest::newRow("emoji right after the cut") << "k" << a2045 + "aa" + emoji << a2045 + "aa";
+        QTest::newRow("cyrillic") << QStringLiteral("ключ") << QStringLiteral("значение") << QStringLiteral("значение");
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        IniFile ini(m_file);
+        ini.writeString("S", "other", "x");
+        ini.writeString("S", key, value);
+        QCOMPARE(ini.readString("S", key, "none"), expected);
+        QCOMPARE(ini.readString("S", "other", "none"), QStringLiteral("x"));
+        ini.writeString("S", key, "second");
+        QCOMPARE(ini.readString("S", key, "none"), QStringLiteral("second"));
+        QCOMPARE(bytes(m_file).count(QByteArray(key.toUtf8() + "=")), 1);
     }
 
     void writesKeepOtherLines_data()

@@ -352,13 +352,15 @@ private slots:
             if (url != target)
                 return;
             if (caller == 2)
-                QMetaObject::invokeMethod(this, readDocument, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&own, readDocument, Qt::QueuedConnection);
             else if (caller == 3)
                 own.readyStateAsync([&](int, const QString &) { readDocument(); });
             else
                 readDocument();
         };
-        connect(&own, &Browser::documentComplete, this, completed,
+        // The page is the context: calls still queued when it goes are dropped with it, never
+        // run on this function's finished frame.
+        connect(&own, &Browser::documentComplete, &own, completed,
                 caller == 1 ? Qt::QueuedConnection : Qt::AutoConnection);
         own.navigate(target);
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
