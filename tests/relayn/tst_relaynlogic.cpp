@@ -4,6 +4,7 @@
 #include "glavnaya.h"
 #include "minisigntool.h"
 #include "relaynport.h"
+#include "silentport.h"
 #include "releaseversion.h"
 #include "replacement.h"
 #include "signature.h"
@@ -17,15 +18,6 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(UpdateKind)
-
-namespace {
-class SilentPort : public RelaynPort
-{
-public:
-    void message(QWidget *, const QString &) override { }
-    void openPage(const QUrl &) override { }
-};
-} // namespace
 
 class TestRelaynLogic : public QObject
 {

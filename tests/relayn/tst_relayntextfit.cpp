@@ -1,5 +1,6 @@
 #include "glavnaya.h"
 #include "relaynport.h"
+#include "silentport.h"
 #include "textfit.h"
 #include "widgets/windowfont.h"
 
@@ -8,18 +9,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QtTest>
-
-namespace {
-
-// The window is only shown here: nothing is asked, shown or opened.
-class SilentPort : public RelaynPort
-{
-public:
-    void message(QWidget *, const QString &) override { }
-    void openPage(const QUrl &) override { }
-};
-
-} // namespace
 
 // The updater's window shows its texts whole, in Tahoma when TEXTFIT_TAHOMA is set, otherwise in
 // the system's fallback for it; each font is a test program of its own.
