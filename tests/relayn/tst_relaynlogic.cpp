@@ -4,10 +4,10 @@
 #include "glavnaya.h"
 #include "minisigntool.h"
 #include "relaynport.h"
-#include "silentport.h"
 #include "releaseversion.h"
 #include "replacement.h"
 #include "signature.h"
+#include "silentport.h"
 #include "testfiles.h"
 #include "updateanswer.h"
 
