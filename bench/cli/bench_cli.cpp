@@ -32,7 +32,8 @@ QByteArray sitemap()
                      "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n";
     for (int i = 0; i < SitemapEntries; ++i)
         xml += "<url>\r\n<loc>http://www.site-of-the-benchmark.example/catalogue/section-" + QByteArray::number(i % 97)
-            + "/product-page-" + QByteArray::number(i) + ".html</loc>\r\n<lastmod>2024-01-01T00:00:00+00:00</lastmod>\r\n"
+            + "/product-page-" + QByteArray::number(i)
+            + ".html</loc>\r\n<lastmod>2024-01-01T00:00:00+00:00</lastmod>\r\n"
             + "<changefreq>weekly</changefreq>\r\n<priority>0.5</priority>\r\n</url>\r\n";
     return xml + "</urlset>\r\n";
 }
@@ -136,8 +137,8 @@ void BM_Cli_Referers(benchmark::State &state)
 {
     QTemporaryDir out;
     for (auto _ : state)
-        state.SetIterationTime(
-            runCli(state, {"referers", "--engines", "all", "--keywords", fixture().keywordFile, "--out", out.path()}, 8));
+        state.SetIterationTime(runCli(
+            state, {"referers", "--engines", "all", "--keywords", fixture().keywordFile, "--out", out.path()}, 8));
 }
 BENCHMARK(BM_Cli_Referers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -3,8 +3,8 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 
-#include <QFile>
 #include <QByteArrayView>
+#include <QFile>
 #include <cstdio>
 #include <functional>
 

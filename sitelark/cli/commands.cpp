@@ -4,14 +4,17 @@ namespace Cli {
 
 Command linksEntry()
 {
-    return {QStringLiteral("links"), QStringLiteral("Lists the links of a page, loaded in the page engine."), true,
-            {}, {}};
+    return {
+        QStringLiteral("links"), QStringLiteral("Lists the links of a page, loaded in the page engine."), true, {}, {}};
 }
 
 Command thematicEntry()
 {
     return {QStringLiteral("thematic"),
-            QStringLiteral("Collects one address per site that the search engine finds for a query."), true, {}, {}};
+            QStringLiteral("Collects one address per site that the search engine finds for a query."),
+            true,
+            {},
+            {}};
 }
 
 QList<Command> coreCommands()

@@ -1,6 +1,6 @@
 #include "base/error.h"
-#include "base/savedlist.h"
 #include "base/nestedwait.h"
+#include "base/savedlist.h"
 #include "browser/webenginebrowser.h"
 #include "cli/commands.h"
 #include "cli/enginecommands.h"
@@ -83,9 +83,8 @@ Command linksCommand()
 {
     static const QCommandLineOption internalOnly(QStringLiteral("internal-only"),
                                                  QStringLiteral("Keep only the links to the page's own site."));
-    static const QCommandLineOption mask(QStringLiteral("mask"),
-                                         QStringLiteral("Keep only the links that contain the text."),
-                                         QStringLiteral("TEXT"));
+    static const QCommandLineOption mask(
+        QStringLiteral("mask"), QStringLiteral("Keep only the links that contain the text."), QStringLiteral("TEXT"));
     static const QCommandLineOption exclude(QStringLiteral("exclude"),
                                             QStringLiteral("Leave out the links that contain the text."),
                                             QStringLiteral("TEXT"));

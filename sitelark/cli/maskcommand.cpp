@@ -6,18 +6,19 @@ namespace Cli {
 
 Command maskCommand()
 {
-    return {QStringLiteral("mask"), QStringLiteral("Lists the parts two links have in common, one a line."), false,
-            [](QCommandLineParser &parser) {
-                parser.addPositionalArgument(QStringLiteral("LINK1"), QStringLiteral("The first link."));
-                parser.addPositionalArgument(QStringLiteral("LINK2"), QStringLiteral("The second link."));
-            },
-            [](const QCommandLineParser &parser) -> Run {
-                const QStringList links = positionalArguments(parser, {QStringLiteral("LINK1"), QStringLiteral("LINK2")});
-                return [links] {
-                    Output::writeLines(MaskFinder::commonParts(links.at(0), links.at(1)));
-                    return Success;
-                };
-            }};
+    return {
+        QStringLiteral("mask"), QStringLiteral("Lists the parts two links have in common, one a line."), false,
+        [](QCommandLineParser &parser) {
+            parser.addPositionalArgument(QStringLiteral("LINK1"), QStringLiteral("The first link."));
+            parser.addPositionalArgument(QStringLiteral("LINK2"), QStringLiteral("The second link."));
+        },
+        [](const QCommandLineParser &parser) -> Run {
+            const QStringList links = positionalArguments(parser, {QStringLiteral("LINK1"), QStringLiteral("LINK2")});
+            return [links] {
+                Output::writeLines(MaskFinder::commonParts(links.at(0), links.at(1)));
+                return Success;
+            };
+        }};
 }
 
 } // namespace Cli

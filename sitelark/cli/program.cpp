@@ -89,7 +89,8 @@ int handOverToEngine(char **argv)
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start(program, QCoreApplication::arguments().mid(1));
     if (!process.waitForFinished(-1) && process.error() == QProcess::FailedToStart) {
-        Output::error(QStringLiteral("cannot start %1: %2").arg(QDir::toNativeSeparators(program), process.errorString()));
+        Output::error(
+            QStringLiteral("cannot start %1: %2").arg(QDir::toNativeSeparators(program), process.errorString()));
         return Failed;
     }
     return process.exitCode();
@@ -121,7 +122,9 @@ int run(const QStringList &arguments, const QList<Command> &commands)
     if (!program.parse(QStringList(self) + arguments))
         return badUsage(program.errorText(), QString());
     if (program.isSet(version)) {
-        Output::write(QStringLiteral("%1 %2\n").arg(QString::fromLatin1(ProgramName), QString::fromLatin1(Updater::Version)).toUtf8());
+        Output::write(QStringLiteral("%1 %2\n")
+                          .arg(QString::fromLatin1(ProgramName), QString::fromLatin1(Updater::Version))
+                          .toUtf8());
         return Success;
     }
     const QStringList rest = program.positionalArguments();

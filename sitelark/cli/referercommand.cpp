@@ -51,9 +51,11 @@ QList<Engine> readEngines(const QString &value)
             chosen.fill(true);
             continue;
         }
-        const auto known = std::ranges::find_if(EngineNames, [&](const EngineName &e) { return name == QLatin1String(e.name); });
+        const auto known
+            = std::ranges::find_if(EngineNames, [&](const EngineName &e) { return name == QLatin1String(e.name); });
         if (known == std::end(EngineNames))
-            throw Error(QStringLiteral("unknown engine '%1' in --engines (known: %2, all)").arg(part, engineNameList()));
+            throw Error(
+                QStringLiteral("unknown engine '%1' in --engines (known: %2, all)").arg(part, engineNameList()));
         chosen[int(known->engine)] = true;
     }
     QList<Engine> result;
@@ -70,7 +72,8 @@ template <size_t N> QString readZone(const QString &value, const char *option, c
     for (const char *zone : zones)
         known << QString::fromLatin1(zone);
     if (!known.contains(value))
-        throw Error(QStringLiteral("bad --%1 '%2' (one of %3)").arg(QString::fromLatin1(option), value, known.join(u", ")));
+        throw Error(
+            QStringLiteral("bad --%1 '%2' (one of %3)").arg(QString::fromLatin1(option), value, known.join(u", ")));
     return value;
 }
 
@@ -177,23 +180,23 @@ int generate(Request request)
 Command referersCommand()
 {
     static const QCommandLineOption engines(
-        QStringLiteral("engines"), QStringLiteral("The engines, separated by commas: %1, or all.").arg(engineNameList()),
-        QStringLiteral("LIST"));
+        QStringLiteral("engines"),
+        QStringLiteral("The engines, separated by commas: %1, or all.").arg(engineNameList()), QStringLiteral("LIST"));
     static const QCommandLineOption keywords(
         QStringLiteral("keywords"),
         QStringLiteral("The keyword file: one keyword a line, optionally \";\" and a result page."),
         QStringLiteral("FILE"));
     static const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The folder the files go to."),
                                         QStringLiteral("DIR"));
-    static const QCommandLineOption pages(
-        QStringLiteral("pages"), QStringLiteral("Give every keyword a random result page from FROM to TO."),
-        QStringLiteral("FROM-TO"));
+    static const QCommandLineOption pages(QStringLiteral("pages"),
+                                          QStringLiteral("Give every keyword a random result page from FROM to TO."),
+                                          QStringLiteral("FROM-TO"));
     static const QCommandLineOption max250(QStringLiteral("max250"),
                                            QStringLiteral("Leave out referers longer than 250 characters."));
     static const QCommandLineOption noHttp(QStringLiteral("no-http"), QStringLiteral("Save without \"http://\"."));
     static const QCommandLineOption googleZone(QStringLiteral("google-zone"),
-                                               QStringLiteral("Google's zone: ru, com.ua or com."),
-                                               QStringLiteral("Z"), QStringLiteral("ru"));
+                                               QStringLiteral("Google's zone: ru, com.ua or com."), QStringLiteral("Z"),
+                                               QStringLiteral("ru"));
     static const QCommandLineOption yandexZone(QStringLiteral("yandex-zone"),
                                                QStringLiteral("Yandex's zone: ru, ua or com."), QStringLiteral("Z"),
                                                QStringLiteral("ru"));

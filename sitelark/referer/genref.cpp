@@ -348,8 +348,8 @@ void TForm6::Button3Click()
     QRandomGenerator random(quint32(Clock::now().toMSecsSinceEpoch()));
     const int from = ui->SpinEdit2->value();
     const int to = ui->SpinEdit3->value();
-    setKeywordText(
-        mapMemoLines(text, [&](QStringView line) { return Referer::withPage(line, Referer::drawPage(random, from, to)); }));
+    setKeywordText(mapMemoLines(
+        text, [&](QStringView line) { return Referer::withPage(line, Referer::drawPage(random, from, to)); }));
 }
 
 void TForm6::Button5Click()

@@ -52,9 +52,8 @@ QByteArray readFile(const QString &fileName)
         if (piece.isEmpty())
             break;
         if (bytes.size() + piece.size() > MaxBytes)
-            throw Error(QStringLiteral("%1 is larger than %2 MB")
-                            .arg(QDir::toNativeSeparators(fileName))
-                            .arg(MaxBytes >> 20));
+            throw Error(
+                QStringLiteral("%1 is larger than %2 MB").arg(QDir::toNativeSeparators(fileName)).arg(MaxBytes >> 20));
         bytes += piece;
     }
     if (file.error() != QFileDevice::NoError)

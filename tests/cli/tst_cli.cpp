@@ -16,8 +16,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QStringEncoder>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,9 +106,8 @@ private slots:
                     "</url>\r\n<url><loc>http://сайт.рф/страница</loc></url>\r\n</urlset>\r\n";
         m_server.serve("/sitemap.xml", m_sitemap.toStdString(), "application/xml");
         m_server.serve("/sitemap.xml.gz", GzipData::compress(m_sitemap).toStdString(), "application/gzip");
-        m_server.server().Get("/moved.xml", [](const httplib::Request &, httplib::Response &res) {
-            res.set_redirect("/sitemap.xml");
-        });
+        m_server.server().Get(
+            "/moved.xml", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/sitemap.xml"); });
         QVERIFY(TestFiles::write(path("sitemap.xml"), m_sitemap));
         QVERIFY(TestFiles::write(path("sitemap.xml.gz"), GzipData::compress(m_sitemap)));
         QVERIFY(TestFiles::write(path("damaged.xml.gz"), GzipData::compress(m_sitemap).left(30)));
@@ -121,9 +120,10 @@ private slots:
         QTest::newRow("program") << QStringList{"--help"}
                                  << QStringList{"links", "sitemap", "referers", "encode", "decode", "mask", "thematic"};
         QTest::newRow("command") << QStringList{"referers", "--help"}
-                                 << QStringList{"Usage: sitelark-cli referers", "--engines", "--google-zone", "--max250"};
-        QTest::newRow("engine command")
-            << QStringList{"links", "--help"} << QStringList{"Usage: sitelark-cli links", "--classes", "--timeout"};
+                                 << QStringList{"Usage: sitelark-cli referers", "--engines", "--google-zone",
+                                                "--max250"};
+        QTest::newRow("engine command") << QStringList{"links", "--help"}
+                                        << QStringList{"Usage: sitelark-cli links", "--classes", "--timeout"};
         QTest::newRow("version") << QStringList{"--version"}
                                  << QStringList{QStringLiteral("sitelark-cli %1\n").arg(Updater::Version)};
     }
@@ -150,8 +150,7 @@ private slots:
         QTest::newRow("extra argument") << QStringList{"mask", "a", "b", "c"} << "'c'";
         QTest::newRow("missing source") << QStringList{"sitemap"} << "URL|FILE";
         QTest::newRow("missing --engines") << referers << "--engines";
-        QTest::newRow("missing --out") << QStringList{"referers", "--engines", "all", "--keywords", "k.txt"}
-                                       << "--out";
+        QTest::newRow("missing --out") << QStringList{"referers", "--engines", "all", "--keywords", "k.txt"} << "--out";
         QTest::newRow("unknown engine") << referers + QStringList{"--engines", "google,altavista"} << "altavista";
         QTest::newRow("empty engine list") << referers + QStringList{"--engines", ""} << "--engines";
         QTest::newRow("pages not a range") << referers + QStringList{"--engines", "all", "--pages", "3"} << "'3'";
@@ -215,10 +214,14 @@ private slots:
         QTest::addColumn<QString>("link2");
         QTest::newRow("one digit differs") << "http://site.test/catalog/item5/page.html"
                                            << "http://site.test/catalog/item7/page.html";
-        QTest::newRow("identical") << "http://site.test/a" << "http://site.test/a";
-        QTest::newRow("nothing in common") << "abc" << "xyz";
-        QTest::newRow("Cyrillic") << QString::fromUtf8("http://сайт.рф/раздел/1") << QString::fromUtf8("http://сайт.рф/раздел/2");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("identical") << "http://site.test/a"
+                                   << "http://site.test/a";
+        QTest::newRow("nothing in common") << "abc"
+                                           << "xyz";
+        QTest::newRow("Cyrillic") << QString::fromUtf8("http://сайт.рф/раздел/1")
+                                  << QString::fromUtf8("http://сайт.рф/раздел/2");
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void mask()
     {
@@ -262,7 +265,8 @@ private slots:
         QTest::newRow("missing file") << path("missing.xml");
         QTest::newRow("damaged gzip file") << path("damaged.xml.gz");
         QTest::newRow("a folder") << m_dir.path();
-        QTest::newRow("unreachable address") << QStringLiteral("http://127.0.0.1:%1/sitemap.xml").arg(CliRun::closedPort());
+        QTest::newRow("unreachable address")
+            << QStringLiteral("http://127.0.0.1:%1/sitemap.xml").arg(CliRun::closedPort());
         QTest::newRow("redirect") << m_server.url("/moved.xml");
         QTest::newRow("not found") << m_server.url("/missing.xml");
         QTest::newRow("not http") << "ftp://127.0.0.1/sitemap.xml";
@@ -293,11 +297,11 @@ private slots:
             << QByteArray("short;2\n") + QByteArray(200, 'k') + "\nmid" << QList<int>{3, 4, 6} << 0;
         QTest::newRow("pages set") << QStringList{"--engines", "bing,aport,mailru", "--pages", "4-4"} << text
                                    << QList<int>{2, 5, 7} << 4;
-        QTest::newRow("UTF-16 file with CR LF") << QStringList{"--engines", "google"}
-                                                << QByteArray(QStringEncoder(QStringConverter::Utf16LE,
-                                                                             QStringConverter::Flag::WriteBom)
-                                                                  .encode(QString::fromUtf8("окна;2\r\nseo\r\n")))
-                                                << QList<int>{0} << 0;
+        QTest::newRow("UTF-16 file with CR LF")
+            << QStringList{"--engines", "google"}
+            << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                              .encode(QString::fromUtf8("окна;2\r\nseo\r\n")))
+            << QList<int>{0} << 0;
     }
     void referers()
     {
@@ -343,7 +347,8 @@ private slots:
             const QString expectedFile = Referer::GenRefs(engine, keywordList, expectedOptions, log);
             const QString domain = Referer::siteDomain(engine, expectedOptions.zones);
             QStringList made = fileNames(out);
-            made.removeIf([&](const QString &name) { return !name.startsWith(domain + u'[') || !name.endsWith(".txt"); });
+            made.removeIf(
+                [&](const QString &name) { return !name.startsWith(domain + u'[') || !name.endsWith(".txt"); });
             QCOMPARE(made.size(), 1);
             const QString stamp = made.constFirst().mid(domain.size()).chopped(4);
             QVERIFY2(stamps.count(stamp), qPrintable(made.constFirst()));
@@ -361,13 +366,16 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("named"); // besides the keyword file
         QTest::addColumn<QString>("message");
-        QTest::newRow("page part not a number") << QByteArray("fine;2\nbad;x2\n") << "out" << ""
-                                                << QString::fromUtf8("Генерация прервана. Строка 2");
-        QTest::newRow("first line empty") << QByteArray("\nseo\n") << "out" << ""
-                                          << QString::fromUtf8("Укажите ключевые слова!");
-        QTest::newRow("folder under a file") << QByteArray("seo\n") << "keywords.txt/out" << "keywords.txt/out"
+        QTest::newRow("page part not a number") << QByteArray("fine;2\nbad;x2\n") << "out"
+                                                << "" << QString::fromUtf8("Генерация прервана. Строка 2");
+        QTest::newRow("first line empty") << QByteArray("\nseo\n") << "out"
+                                          << "" << QString::fromUtf8("Укажите ключевые слова!");
+        QTest::newRow("folder under a file") << QByteArray("seo\n") << "keywords.txt/out"
+                                             << "keywords.txt/out"
                                              << "cannot write";
-        QTest::newRow("folder two levels down") << QByteArray("seo\n") << "new/out" << "new/out" << "cannot write";
+        QTest::newRow("folder two levels down") << QByteArray("seo\n") << "new/out"
+                                                << "new/out"
+                                                << "cannot write";
     }
     void referersFail()
     {
@@ -462,8 +470,9 @@ private slots:
             const int slave = open(slaveName.constData(), O_RDWR | O_NOCTTY);
             dup2(slave, STDERR_FILENO);
         });
-        process.start(CliRun::program(),
-                      {"referers", "--engines", "google,aport", "--keywords", keywordFile, "--out", work.filePath("out")});
+        process.start(
+            CliRun::program(),
+            {"referers", "--engines", "google,aport", "--keywords", keywordFile, "--out", work.filePath("out")});
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitCode(), 0);
         QByteArray shown;

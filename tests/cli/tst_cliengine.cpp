@@ -75,8 +75,8 @@ private slots:
         // The address gets its "/" as in the window.
         QTest::newRow("all links, classes") << "" << QStringList{"--classes"};
         QTest::newRow("filters, without http")
-            << "/" << QStringList{"--internal-only", "--mask", "127", "--exclude", "b.", "--delete-red", "--no-http",
-                                  "--classes"};
+            << "/" << QStringList{"--internal-only", "--mask",    "127",      "--exclude", "b.",
+                                  "--delete-red",    "--no-http", "--classes"};
         QTest::newRow("no links") << "/empty/" << QStringList();
     }
     void links()
@@ -92,7 +92,8 @@ private slots:
         harvestOptions.useMask = options.contains("--mask");
         harvestOptions.mask = harvestOptions.useMask ? options.at(options.indexOf("--mask") + 1) : QString();
         harvestOptions.useExclusion = options.contains("--exclude");
-        harvestOptions.exclusion = harvestOptions.useExclusion ? options.at(options.indexOf("--exclude") + 1) : QString();
+        harvestOptions.exclusion
+            = harvestOptions.useExclusion ? options.at(options.indexOf("--exclude") + 1) : QString();
         harvestOptions.deleteRed = options.contains("--delete-red");
         QList<LinkEntry> entries;
         const QString address = Harvest::searchAddress(url);
@@ -100,8 +101,8 @@ private slots:
 
         QStringList expected;
         for (const LinkEntry &entry : std::as_const(entries)) {
-            QString line = options.contains("--no-http") && entry.text.startsWith("http://") ? entry.text.mid(7)
-                                                                                            : entry.text;
+            QString line
+                = options.contains("--no-http") && entry.text.startsWith("http://") ? entry.text.mid(7) : entry.text;
             if (options.contains("--classes"))
                 line += u'\t' + colourClass(entry, harvestOptions);
             expected << line;
@@ -159,8 +160,8 @@ private slots:
         for (int page : {0, 1}) {
             const std::string n = std::to_string(page);
             for (const std::string &address : {"http://site" + n + "-a.test/", "http://site" + n + "-a.test/more.html",
-                                               "http://www.site" + n + "-b.test/x?y=1", "https://yandex.ru/search/?p=" + n,
-                                               std::string("http://mc.ya.ru/")}) {
+                                               "http://www.site" + n + "-b.test/x?y=1",
+                                               "https://yandex.ru/search/?p=" + n, std::string("http://mc.ya.ru/")}) {
                 if (filter.passes(QString::fromStdString(address)))
                     expected << QString::fromStdString(address);
             }

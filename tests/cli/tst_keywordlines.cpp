@@ -19,7 +19,8 @@ private slots:
         QTest::newRow("CR alone") << "a\rb\r\r";
         QTest::newRow("LF CR") << "a\n\rb";
         QTest::newRow("empty lines") << "\n\na\n\n";
-        QTest::newRow("Unicode separators") << QString("a") + QChar::LineSeparator + "b" + QChar::ParagraphSeparator + "c";
+        QTest::newRow("Unicode separators")
+            << QString("a") + QChar::LineSeparator + "b" + QChar::ParagraphSeparator + "c";
         QTest::newRow("no-break space") << QString("seo") + QChar::Nbsp + "tools " + QChar::Nbsp;
         QTest::newRow("tabs and blanks kept") << " \tk w \t\n";
         QTest::newRow("nothing") << "";
