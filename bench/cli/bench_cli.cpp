@@ -2,6 +2,7 @@
 // the start on an empty input, the 50,000-entry sitemap, 100,000 keyword lines for the eight
 // engines, and the 20,000-link page through the page engine.
 #include "browser/webenginebrowser.h"
+#include "everyengine.h"
 #include "keywordlines.h"
 #include "linkfinder/harvest.h"
 #include "linkfinder/pageharvest.h"
@@ -122,14 +123,8 @@ void BM_Logic_Referers(benchmark::State &state)
     QTemporaryDir dir;
     Referer::RunOptions options;
     options.folder = dir.path();
-    for (auto _ : state) {
-        const Referer::KeywordList keywords(lines);
-        for (Referer::Engine engine : Referer::AllEngines) {
-            QString log;
-            Referer::GenRefs(engine, keywords, options, log);
-            benchmark::DoNotOptimize(log);
-        }
-    }
+    for (auto _ : state)
+        generateForEveryEngine(lines, options);
 }
 BENCHMARK(BM_Logic_Referers)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,4 +1,5 @@
 // The eight referer generators on 100,000 keyword lines, writing their files.
+#include "everyengine.h"
 #include "keywordlines.h"
 #include "referer/refererrun.h"
 
@@ -16,15 +17,8 @@ void BM_AllEightEngines(benchmark::State &state)
     Referer::RunOptions options;
     options.folder = dir.path();
     options.lengthFilter = state.range(0) != 0;
-    for (auto _ : state) {
-        const Referer::KeywordList keywords(lines);
-        for (Referer::Engine engine : Referer::AllEngines) {
-            // One engine's log at a time, as the window takes it.
-            QString log;
-            Referer::GenRefs(engine, keywords, options, log);
-            benchmark::DoNotOptimize(log);
-        }
-    }
+    for (auto _ : state)
+        generateForEveryEngine(lines, options);
     state.counters["lines"] = LineCount;
 }
 BENCHMARK(BM_AllEightEngines)->ArgName("lengthFilter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
