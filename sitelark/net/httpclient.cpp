@@ -7,7 +7,20 @@
 #include <QMetaEnum>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// The room to set aside for a body: its declared length, within the cap.
+qsizetype roomFor(const QNetworkReply &reply, qint64 maxBytes)
+{
+    constexpr qint64 Unbounded = qint64(64) << 20;
+    const qint64 declared = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    return qsizetype(std::clamp<qint64>(declared, 0, maxBytes > 0 ? maxBytes + 1 : Unbounded));
+}
+
+} // namespace
 
 HttpClient::HttpClient(QObject *parent) : HttpClient(HttpOptions(), parent) { }
 
@@ -37,9 +50,17 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     const std::unique_ptr<QNetworkReply> reply(m_manager.get(request));
     HttpReply answer;
     bool tooLarge = false;
-    // Reading as the data comes lets the cap stop the transfer before the rest arrives.
+    // Reading as the data comes lets the cap stop the transfer before the rest arrives. The body
+    // is read in place, into room for its declared length, so that a large one is not copied
+    // piece by piece into ever larger buffers.
     const auto take = [&] {
-        answer.body += reply->readAll();
+        if (answer.body.isEmpty())
+            answer.body.reserve(roomFor(*reply, options.maxBytes));
+        const qsizetype used = answer.body.size();
+        const qint64 available = std::max<qint64>(reply->bytesAvailable(), 0);
+        answer.body.resize(used + qsizetype(available));
+        const qint64 got = reply->read(answer.body.data() + used, available);
+        answer.body.truncate(used + qsizetype(std::max<qint64>(got, 0)));
         if (options.maxBytes > 0 && answer.body.size() > options.maxBytes && !tooLarge) {
             tooLarge = true;
             reply->abort();

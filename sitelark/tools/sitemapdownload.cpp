@@ -43,18 +43,24 @@ QByteArray readFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    // In pieces, so that a file past the cap (or a pipe without end) fails before it fills memory.
+    // In pieces, so that a file past the cap (or a pipe without end) fails before it fills memory;
+    // each piece straight into its place, within the room set aside while there is some.
+    constexpr qsizetype PieceSize = 1 << 20;
     QByteArray bytes;
     if (!file.isSequential())
-        bytes.reserve(qsizetype(std::min(file.size(), MaxBytes)));
+        bytes.reserve(qsizetype(std::min(file.size(), MaxBytes) + 1));
     for (;;) {
-        const QByteArray piece = file.read(1 << 20);
-        if (piece.isEmpty())
+        const qsizetype used = bytes.size();
+        const qsizetype room = bytes.capacity() - used;
+        const qsizetype piece = room > 0 ? std::min(room, PieceSize) : PieceSize;
+        bytes.resize(used + piece);
+        const qint64 got = file.read(bytes.data() + used, piece);
+        bytes.truncate(used + qsizetype(std::max<qint64>(got, 0)));
+        if (got <= 0)
             break;
-        if (bytes.size() + piece.size() > MaxBytes)
+        if (bytes.size() > MaxBytes)
             throw Error(
                 QStringLiteral("%1 is larger than %2 MB").arg(QDir::toNativeSeparators(fileName)).arg(MaxBytes >> 20));
-        bytes += piece;
     }
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));

@@ -17,6 +17,18 @@ constexpr size_t sizedLength = 100000;
 constexpr size_t hugeLength = 5 * 1024 * 1024;
 constexpr size_t hugeGate = 256 * 1024; // the huge body holds back the rest until the test releases it
 
+// 3 MB of decimal numbers, each on its own line.
+QByteArray countedBody()
+{
+    static const QByteArray body = [] {
+        QByteArray result;
+        for (int i = 0; result.size() < 3 * 1024 * 1024; ++i)
+            result += QByteArray::number(i) + '\n';
+        return result;
+    }();
+    return body;
+}
+
 // Collects the lines of the client's logging category while it lives.
 class HttpLogCapture
 {
@@ -79,6 +91,19 @@ private slots:
         s.Get("/stalled", [](const httplib::Request &, httplib::Response &res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
+        });
+        // A large body whose every byte tells its place, with its length declared or sent in chunks.
+        s.Get("/counted", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(countedBody().toStdString(), "application/octet-stream");
+        });
+        s.Get("/counted-chunked", [](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink &sink) {
+                const QByteArray body = countedBody();
+                if (offset < size_t(body.size()))
+                    return sink.write(body.constData() + offset, std::min<size_t>(body.size() - offset, 100000));
+                sink.done();
+                return true;
+            });
         });
         // Eight pieces 200 ms apart: longer in all than the time-out the test sets, never idle as long.
         s.Get("/trickle", [](const httplib::Request &, httplib::Response &res) {
@@ -237,6 +262,26 @@ private slots:
         client.get(QUrl(m_server.url("/set"))); // a kept-alive connection, as after an update check
         for (int i = 0; i < 20; ++i)
             QVERIFY_THROWS_EXCEPTION(Error, client.get(QUrl(m_server.url("/truncated"))));
+    }
+
+    void largeBodiesArriveWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::newRow("declared length") << QStringLiteral("/counted") << qint64(0);
+        QTest::newRow("declared length, cap equal to it") << QStringLiteral("/counted") << qint64(countedBody().size());
+        QTest::newRow("chunks") << QStringLiteral("/counted-chunked") << qint64(0);
+        QTest::newRow("chunks, cap equal to the body")
+            << QStringLiteral("/counted-chunked") << qint64(countedBody().size());
+    }
+    void largeBodiesArriveWhole()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, maxBytes);
+        HttpOptions options;
+        options.maxBytes = maxBytes;
+        HttpClient client(options);
+        QVERIFY(client.get(QUrl(m_server.url(path))).body == countedBody());
     }
 
     void refusedConnectionThrows()
