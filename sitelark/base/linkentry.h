@@ -15,6 +15,9 @@ struct LinkEntry
 };
 
 namespace LinkEntries {
+// Whether a text passes the filter: it contains the filter's text, letter case counting; nothing
+// passes an empty filter.
+bool passes(const QString &entry, const QString &text);
 // Keeps the entries that contain the text, letter case counting; an empty text keeps none.
 void keepContaining(QList<LinkEntry> &list, const QString &text);
 } // namespace LinkEntries

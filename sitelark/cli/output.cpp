@@ -1,8 +1,5 @@
 #include "cli/output.h"
 
-#include "cli/interruption.h"
-
-#include <QStringEncoder>
 #include <cstdio>
 
 namespace Cli::Output {
@@ -14,27 +11,43 @@ void write(QByteArrayView bytes)
     std::fflush(stdout);
 }
 
+namespace {
+constexpr qsizetype PieceSize = 1 << 20;
+}
+
+LineWriter::LineWriter() : m_encoder(QStringConverter::Utf8)
+{
+    m_piece.reserve(PieceSize + 4096);
+}
+
+LineWriter::~LineWriter()
+{
+    send();
+    std::fflush(stdout);
+}
+
+void LineWriter::add(QStringView line)
+{
+    const qsizetype used = m_piece.size();
+    m_piece.resize(used + m_encoder.requiredSpace(line.size()) + 1);
+    char *end = m_encoder.appendToBuffer(m_piece.data() + used, line);
+    *end++ = '\n';
+    m_piece.truncate(end - m_piece.constData());
+    if (m_piece.size() >= PieceSize)
+        send();
+}
+
+void LineWriter::send()
+{
+    std::fwrite(m_piece.constData(), 1, size_t(m_piece.size()), stdout);
+    m_piece.truncate(0);
+}
+
 void writeLines(const QStringList &lines)
 {
-    // Encoded piece by piece into one buffer, so that a long list does not make a second copy of
-    // itself in memory.
-    constexpr qsizetype PieceSize = 1 << 20;
-    const Interruption::Shield whole;
-    QStringEncoder encoder(QStringConverter::Utf8);
-    QByteArray piece;
-    for (const QString &line : lines) {
-        const qsizetype used = piece.size();
-        piece.resize(used + encoder.requiredSpace(line.size()) + 1);
-        char *end = encoder.appendToBuffer(piece.data() + used, line);
-        *end++ = '\n';
-        piece.truncate(end - piece.constData());
-        if (piece.size() >= PieceSize) {
-            std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout);
-            piece.truncate(0);
-        }
-    }
-    std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout);
-    std::fflush(stdout);
+    LineWriter writer;
+    for (const QString &line : lines)
+        writer.add(line);
 }
 
 void error(const QString &text)

@@ -43,18 +43,13 @@ Command sitemapCommand()
                 const bool masked = parser.isSet(mask);
                 const QString text = parser.value(mask);
                 return [source, masked, text] {
-                    QStringList found = SitemapScan::entries(sitemapBytes(source));
-                    if (masked) {
-                        QList<LinkEntry> entries;
-                        entries.reserve(found.size());
-                        for (QString &entry : found)
-                            entries.append({std::move(entry), Colors::Black});
-                        LinkEntries::keepContaining(entries, text);
-                        found.clear();
-                        for (LinkEntry &entry : entries)
-                            found.append(std::move(entry.text));
-                    }
-                    Output::writeLines(found);
+                    const QByteArray bytes = sitemapBytes(source);
+                    // Written as found, so that no list of the entries is held.
+                    Output::LineWriter out;
+                    SitemapScan::forEachEntry(bytes, [&](QString &&entry) {
+                        if (!masked || LinkEntries::passes(entry, text))
+                            out.add(entry);
+                    });
                     return Success;
                 };
             }};

@@ -5,7 +5,7 @@
 
 namespace SitemapScan {
 
-QStringList entries(QByteArrayView bytes)
+void forEachEntry(QByteArrayView bytes, const std::function<void(QString &&)> &take)
 {
     static constexpr QByteArrayView bom("\xEF\xBB\xBF");
     static constexpr QByteArrayView open("<loc>");
@@ -18,7 +18,6 @@ QStringList entries(QByteArrayView bytes)
 
     // The markers are ASCII, which no byte of a multi-byte character can imitate in either
     // encoding, so the bytes are scanned once and only the entries are decoded.
-    QStringList result;
     const char *pos = bytes.data();
     const char *const end = pos + bytes.size();
     while (pos != end) {
@@ -36,9 +35,15 @@ QStringList entries(QByteArrayView bytes)
             high |= uchar(*stop);
         const QByteArrayView entry(start, stop - start);
         // Plain ASCII, the common case, needs no decoder.
-        result.append(high & 0x80 ? QString(decoder.decode(entry)) : QString::fromLatin1(entry));
+        take(high & 0x80 ? QString(decoder.decode(entry)) : QString::fromLatin1(entry));
         pos = stop;
     }
+}
+
+QStringList entries(QByteArrayView bytes)
+{
+    QStringList result;
+    forEachEntry(bytes, [&result](QString &&entry) { result.append(std::move(entry)); });
     return result;
 }
 

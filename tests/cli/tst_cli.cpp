@@ -103,7 +103,11 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_sitemap = "<?xml version=\"1.0\"?>\r\n<urlset>\r\n<url><loc>http://a.test/</loc></url>\r\n"
                     "<url><loc>http://a.test/catalogue/1</loc></url><url><loc>http://a.test/b?x=1&amp;y</loc>"
-                    "</url>\r\n<url><loc>http://сайт.рф/страница</loc></url>\r\n</urlset>\r\n";
+                    "</url>\r\n<url><loc>http://сайт.рф/страница</loc></url>\r\n";
+        // Enough more for a file and an output of more than a megabyte each.
+        for (int i = 0; i < 40000; ++i)
+            m_sitemap += "<url><loc>http://a.test/catalogue/page-" + QByteArray::number(i) + "</loc></url>\r\n";
+        m_sitemap += "</urlset>\r\n";
         m_server.serve("/sitemap.xml", m_sitemap.toStdString(), "application/xml");
         m_server.serve("/sitemap.xml.gz", GzipData::compress(m_sitemap).toStdString(), "application/gzip");
         m_server.server().Get(
