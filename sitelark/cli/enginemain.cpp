@@ -2,12 +2,30 @@
 #include "cli/program.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <iterator>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The notices about the set-up this program chooses (offscreen, no GPU, no sandbox for root) and
+// about a missing runtime folder say nothing about the run: they stay off standard error.
+void withoutSetUpNotices(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    static const QLatin1StringView notices[]
+        = {QLatin1StringView("QStandardPaths: XDG_RUNTIME_DIR not set"),
+           QLatin1StringView("Sandboxing disabled by user."), QLatin1StringView("No suitable graphics backend found")};
+    if (type != QtCriticalMsg && type != QtFatalMsg
+        && std::any_of(std::begin(notices), std::end(notices),
+                       [&text](QLatin1StringView notice) { return text.startsWith(notice); }))
+        return;
+    previousHandler(type, context, text);
+}
 
 // The page engine runs headless: no display is needed unless a platform is given.
 std::unique_ptr<QCoreApplication> engineApplication(int &argc, char **argv)
@@ -23,6 +41,7 @@ std::unique_ptr<QCoreApplication> engineApplication(int &argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    previousHandler = qInstallMessageHandler(withoutSetUpNotices);
     return std::make_unique<QApplication>(argc, argv);
 }
 

@@ -174,9 +174,10 @@ int main(int argc, char **argv, const QList<Command> &commands, const EngineAppl
         return handOverToEngine(argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Updater::Version));
-    // Standard error carries the messages and the progress, not the work's log nor the engine's
-    // report of its graphics set-up; QT_LOGGING_RULES still shows them.
-    QLoggingCategory::setFilterRules(QStringLiteral("sitelark.*.debug=false\nqt.webenginecontext.info=false"));
+    // Standard error carries the messages and the progress, not the work's log, the engine's
+    // report of its graphics set-up nor the pages' console; QT_LOGGING_RULES still shows them.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("sitelark.*.debug=false\nqt.webenginecontext.info=false\njs=false"));
     Interruption::install();
     return run(QCoreApplication::arguments().mid(1), commands);
 }

@@ -65,7 +65,7 @@ private slots:
         for (const LinkRecord &record : std::as_const(m_records))
             body += "<a href=\"" + record.address.toStdString() + "\" rel=\"" + record.rel.toStdString() + "\">x</a>\n";
         m_server.serve("/", body + "</body></html>");
-        m_server.serve("/empty/", "<html><body>no links</body></html>");
+        m_server.serve("/empty/", "<html><body>no links<script>console.error('page console')</script></body></html>");
     }
 
     void links_data()
@@ -109,6 +109,9 @@ private slots:
         }
         QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(CliRun::lines(expected)));
         QCOMPARE(expected.isEmpty(), path == u"/empty/");
+        // Standard error has no page's console nor the engine's notices about its set-up.
+        for (const char *noise : {"page console", "Sandboxing", "graphics backend", "XDG_RUNTIME_DIR"})
+            QVERIFY2(!result.errText().contains(QLatin1String(noise)), result.err.constData());
     }
 
     void linksFail_data()
