@@ -1,6 +1,8 @@
 // sitelark-cli from process start to exit, beside the logic it runs measured in this process:
 // the start on an empty input, the 50,000-entry sitemap, 100,000 keyword lines for the eight
-// engines, and the 20,000-link page through the page engine.
+// engines, and the 20,000-link page through the page engine (beside the window's harvest: the
+// first in a program, which starts the engine, and a later one). The command-line runs come
+// first, with no engine of this program about.
 #include "browser/webenginebrowser.h"
 #include "everyengine.h"
 #include "keywordlines.h"
@@ -19,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -137,24 +140,6 @@ void BM_Cli_Referers(benchmark::State &state)
 }
 BENCHMARK(BM_Cli_Referers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The main window's harvest from the start of a search to its entries, with a page of its own
-// each time (the engine itself is up after the first).
-void BM_Logic_PageHarvest(benchmark::State &state)
-{
-    const QString address = fixture().server.url("/links/");
-    for (auto _ : state) {
-        PageHarvest harvest([] { return std::make_unique<WebEngineBrowser>(); }, [] { return SearchOptions(); });
-        QElapsedTimer timer;
-        timer.start();
-        QSignalSpy finished(&harvest, &PageHarvest::finished);
-        harvest.start(address);
-        if (!finished.wait(60000) || harvest.entries().size() != PageLinks)
-            state.SkipWithError("the harvest did not end with every link");
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-    }
-}
-BENCHMARK(BM_Logic_PageHarvest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 void BM_Cli_Links(benchmark::State &state)
 {
     for (auto _ : state)
@@ -170,9 +155,63 @@ void BM_Cli_StartEngineProgram(benchmark::State &state)
 }
 BENCHMARK(BM_Cli_StartEngineProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The main window's harvest from the start of a search to its entries, with a page of its own;
+// the seconds it took, or a negative number when it failed.
+double pageHarvestSeconds(const QString &address)
+{
+    PageHarvest harvest([] { return std::make_unique<WebEngineBrowser>(); }, [] { return SearchOptions(); });
+    QElapsedTimer timer;
+    timer.start();
+    QSignalSpy finished(&harvest, &PageHarvest::finished);
+    harvest.start(address);
+    if (!finished.wait(60000) || harvest.entries().size() != PageLinks)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The harvest in a window that has searched before: the engine is up after the first.
+void BM_Logic_PageHarvest(benchmark::State &state)
+{
+    const QString address = fixture().server.url("/links/");
+    for (auto _ : state) {
+        const double seconds = pageHarvestSeconds(address);
+        if (seconds < 0)
+            state.SkipWithError("the harvest did not end with every link");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_Logic_PageHarvest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first harvest of a window, which starts the engine: this program started again with
+// FirstHarvestOption runs one harvest and prints its seconds, its own start and end left out.
+constexpr char FirstHarvestOption[] = "--first-harvest";
+
+void BM_Logic_FirstPageHarvest(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromLatin1(FirstHarvestOption), fixture().server.url("/links/")});
+        process.waitForFinished(120000);
+        bool ok = false;
+        const double seconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
+        if (!ok || seconds < 0)
+            state.SkipWithError("the harvest did not end with every link");
+        state.SetIterationTime(ok ? seconds : 0);
+    }
+}
+BENCHMARK(BM_Logic_FirstPageHarvest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], FirstHarvestOption) == 0) {
+        prepareGuiEnvironment(BenchEngine::Page);
+        QApplication app(argc, argv);
+        std::printf("%.6f\n", pageHarvestSeconds(QString::fromLocal8Bit(argv[2])));
+        return 0;
+    }
     return runGuiBenchmarks(argc, argv, BenchEngine::Page);
 }
