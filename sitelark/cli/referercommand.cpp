@@ -152,13 +152,15 @@ int generate(Request request)
     const Referer::KeywordList keywords(std::move(lines));
     Progress progress;
     QStringList written;
+    // The run's log is not shown here: one buffer serves every engine in turn.
+    QString log;
     for (qsizetype i = 0; i < request.engines.size(); ++i) {
         const Engine engine = request.engines.at(i);
         progress.show(QStringLiteral("%1 (%2/%3)")
                           .arg(Referer::siteDomain(engine, request.options.zones))
                           .arg(i + 1)
                           .arg(request.engines.size()));
-        QString log;
+        log.resize(0);
         try {
             written << Referer::GenRefs(engine, keywords, request.options, log);
         } catch (const Error &e) {
