@@ -15,8 +15,10 @@ struct LinkEntry
 };
 
 namespace LinkEntries {
-// Whether a text passes the filter: it contains the filter's text, letter case counting; nothing
-// passes an empty filter.
+// The entry contains the text as it stands or as it is shown (WebAddress::readable), letter case
+// counting.
+bool contains(const QString &entry, const QString &text);
+// Whether a text passes the filter: it contains the filter's text; nothing passes an empty filter.
 bool passes(const QString &entry, const QString &text);
 // Keeps the entries that contain the text, letter case counting; an empty text keeps none.
 void keepContaining(QList<LinkEntry> &list, const QString &text);

@@ -14,4 +14,10 @@ inline bool isWebAddress(const QString &text)
     return parse(text).isValid();
 }
 
+// The address as a browser's address bar shows it: percent-escapes of UTF-8 that stand for
+// printable non-ASCII characters as those characters, internationalised host names in Unicode.
+// Escapes of ASCII, of invalid UTF-8 and of invisible characters stay as they are; a text without
+// "%" or "xn--" comes back unchanged.
+QString readable(const QString &address);
+
 } // namespace WebAddress

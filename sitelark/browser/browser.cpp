@@ -28,6 +28,7 @@ void Browser::navigate(const QString &address)
 {
     m_loadTimer.stop();
     m_abandoned = false;
+    m_failure = {};
     qCDebug(lcBrowser) << "navigate" << address;
     startNavigation(address);
 }
@@ -67,14 +68,16 @@ void Browser::stop()
     stopLoading();
 }
 
-void Browser::reportComplete(bool topLevel, const QString &url)
+void Browser::reportComplete(bool topLevel, const QString &url, const LoadFailure &failure)
 {
     if (m_abandoned) {
         qCDebug(lcBrowser) << "late completion of a timed-out load dropped:" << url;
         return;
     }
-    if (topLevel)
+    if (topLevel) {
         m_loadTimer.stop();
+        m_failure = failure;
+    }
     qCDebug(lcBrowser) << (topLevel ? "document complete" : "frame complete") << url;
     emit documentComplete(topLevel, url);
 }
@@ -83,6 +86,7 @@ void Browser::timeOut()
 {
     // Abandoned first: a completion that the stop itself reports is already late.
     m_abandoned = true;
+    m_failure = {LoadFailure::TimedOut, m_loadTimer.interval(), {}};
     qCDebug(lcBrowser) << "load timed out after" << m_loadTimer.interval() << "ms, stopped:" << m_loadAddress;
     stopLoading();
     emit loadTimedOut(m_loadAddress);

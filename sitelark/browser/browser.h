@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "browser/linkrecord.h"
+#include "browser/loadfailure.h"
 
 #include <QList>
 #include <QObject>
@@ -59,6 +60,9 @@ public:
     bool loadAndWait(const QString &address, int timeoutMs);
     // Stops the current load; cancels its time-out.
     void stop();
+    // Why the last top-level load failed (the engine completes a failed load with an error page
+    // of its own), or timed out; None while it loads and once it has loaded.
+    const LoadFailure &loadFailure() const { return m_failure; }
     // The full address of the shown document, query included.
     virtual QString locationUrl() const = 0;
     // Page scripts of this browser's pages, for every page loaded from now on. The document
@@ -98,13 +102,15 @@ protected:
     virtual void startNavigation(const QString &address) = 0;
     virtual void stopLoading() = 0;
     // Implementations report every completion here, never by emitting documentComplete
-    // themselves: completions of a timed-out load are dropped here.
-    void reportComplete(bool topLevel, const QString &url);
+    // themselves: completions of a timed-out load are dropped here. A top-level completion
+    // carries the failure of its load (None when it loaded).
+    void reportComplete(bool topLevel, const QString &url, const LoadFailure &failure = {});
 
 private:
     void timeOut();
 
     QTimer m_loadTimer;
+    LoadFailure m_failure;
     QString m_loadAddress;
     bool m_abandoned = false; // the load timed out: its late completions are not reported
 };

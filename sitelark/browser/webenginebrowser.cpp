@@ -58,15 +58,16 @@ void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_loading = true;
-        m_loadError.clear();
+        m_loadFailure = {};
         return;
     }
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
         // The engine's text for an HTTP status is a piece of its error page's markup.
-        m_loadError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorString().isEmpty()
-            ? QStringLiteral("HTTP %1").arg(info.errorCode())
-            : info.errorString();
-        qCDebug(lcBrowser) << "load failed:" << info.url() << m_loadError << info.errorDomain();
+        m_loadFailure = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
+            ? LoadFailure{LoadFailure::HttpStatus, info.errorCode(), {}}
+            : LoadFailure::fromEngineError(info.errorCode(), info.errorString());
+        qCDebug(lcBrowser) << "load failed:" << info.url() << info.errorCode() << info.errorString()
+                           << info.errorDomain();
     }
     // A stopped load reports late, possibly after the next navigation has begun: it belongs to
     // the navigation that was stopped, whatever comes after.
@@ -77,7 +78,7 @@ void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
     // navigate and wait freely; a navigation begun before then makes this completion stale.
     QMetaObject::invokeMethod(
         this,
-        [this, navigation, url] {
+        [this, navigation, url, failure = m_loadFailure] {
             if (navigation != m_navigation) {
                 qCDebug(lcBrowser) << "completion of a replaced navigation dropped:" << url;
                 // A stop that takes effect only after the next navigation has begun cancels that
@@ -89,7 +90,7 @@ void WebEngineBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
                 return;
             }
             m_loading = false;
-            reportComplete(true, url);
+            reportComplete(true, url, failure);
         },
         Qt::QueuedConnection);
 }

@@ -23,10 +23,6 @@ public:
     // The page, created when first asked for.
     QWebEnginePage *page();
     bool hasPage() const { return m_page != nullptr; }
-    // Why the last top-level load failed (no connection, an unknown host...), with the engine's own
-    // text; empty while it loads and when it loaded. The engine completes a failed load with its
-    // error page all the same.
-    QString loadError() const { return m_loadError; }
     // How long a document operation may wait for the engine before it answers with an error.
     void setScriptTimeout(int milliseconds) { m_scriptTimeout = milliseconds; }
 
@@ -55,7 +51,7 @@ private:
     quint64 m_stoppedNavigation = 0; // the navigation that the last stop ended
     QUrl m_navigationUrl;            // what the current navigation loads
     bool m_loading = false;
-    QString m_loadError;
+    LoadFailure m_loadFailure; // of the load under way
     bool m_scriptsEnabled = true;
     int m_scriptTimeout = 30000;
 };

@@ -39,30 +39,21 @@ QString linkClass(const LinkEntry &entry, const SearchOptions &options)
 
 int harvestPage(const Request &request)
 {
-    WebEngineBrowser *engine = nullptr;
-    PageHarvest harvest(
-        [&engine] {
-            auto browser = std::make_unique<WebEngineBrowser>();
-            engine = browser.get();
-            return browser;
-        },
-        [&request] { return request.options; });
+    PageHarvest harvest([] { return std::make_unique<WebEngineBrowser>(); }, [&request] { return request.options; });
     harvest.setLoadTimeout(request.timeoutMs);
 
     Progress progress;
     progress.show(QStringLiteral("Loading %1").arg(request.address));
-    QString error;
+    LoadFailure failure;
     NestedWait wait;
-    QObject::connect(&harvest, &PageHarvest::finished, [&error, done = wait.done()](const QString &text) {
-        error = text;
+    QObject::connect(&harvest, &PageHarvest::finished, [&failure, done = wait.done()](const LoadFailure &result) {
+        failure = result;
         done();
     });
     harvest.start(request.address);
     wait.exec();
-    if (error.isEmpty() && !engine->loadError().isEmpty())
-        error = engine->loadError();
-    if (!error.isEmpty())
-        throw Error(QStringLiteral("%1: %2").arg(request.address, error));
+    if (failure)
+        throw Error(QStringLiteral("%1: %2").arg(request.address, failure.reason()));
 
     QStringList texts;
     for (const LinkEntry &entry : harvest.entries())
@@ -89,7 +80,7 @@ Command linksCommand()
                                             QStringLiteral("Leave out the links that contain the text."),
                                             QStringLiteral("TEXT"));
     static const QCommandLineOption deleteRed(QStringLiteral("delete-red"),
-                                              QStringLiteral("Do not mark anchors and file links as red."));
+                                              QStringLiteral("Leave out anchors and file links (the red links)."));
     static const QCommandLineOption noHttp(QStringLiteral("no-http"),
                                            QStringLiteral("Print the links without a leading \"http://\"."));
     static const QCommandLineOption classes(

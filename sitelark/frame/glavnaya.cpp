@@ -54,9 +54,7 @@ TForm1::TForm1(QWidget *parent)
     m_harvest = new PageHarvest([] { return std::make_unique<WebEngineBrowser>(); },
                                 [] { return Form5 ? Form5->searchOptions() : SearchOptions(); }, this);
     FormBase::setMainWindow(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(363, 412 + ui->MainMenu1->sizeHint().height());
+    FormBase::makeResizable(this, QSize(363, 412 + ui->MainMenu1->sizeHint().height()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -160,11 +158,13 @@ void TForm1::ShowLink()
     m_harvest->harvestDocument();
 }
 
-void TForm1::harvestFinished(const QString &error)
+void TForm1::harvestFinished(const LoadFailure &failure)
 {
     setSearchControlsEnabled(true);
-    if (!error.isEmpty())
-        Dialogs::showError(this, error);
+    if (failure)
+        Dialogs::showError(
+            this,
+            QStringLiteral("Не удалось загрузить страницу %1: %2").arg(m_harvest->address(), failure.russianReason()));
 }
 
 void TForm1::setSearchControlsEnabled(bool enabled)

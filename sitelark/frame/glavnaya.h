@@ -8,6 +8,7 @@
 class Browser;
 class HttpClient;
 class LinkListWidget;
+struct LoadFailure;
 class PageHarvest;
 class QMenu;
 class QTimer;
@@ -72,7 +73,7 @@ private:
 
     void connectMenus();
     void connectLinkList();
-    void harvestFinished(const QString &error);
+    void harvestFinished(const LoadFailure &failure);
     void setSearchControlsEnabled(bool enabled);
     void Edit1Click();
 

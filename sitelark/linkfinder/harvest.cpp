@@ -3,6 +3,7 @@
 #include "linkfinder/collatedorder.h"
 
 #include <QHash>
+#include <QUrl>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -11,35 +12,80 @@ namespace Harvest {
 
 namespace {
 
-constexpr qsizetype SchemeLength = 7; // "http://"
-
 template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
 {
     list.removeIf([&](const LinkEntry &entry) { return !keep(entry); });
+}
+
+const QLatin1StringView SchemeSeparator("://");
+
+// Where the authority (host and port) begins: after "://", or -1 when there is none.
+qsizetype authorityStart(QStringView address)
+{
+    const qsizetype separator = address.indexOf(SchemeSeparator);
+    return separator < 0 ? -1 : separator + SchemeSeparator.size();
+}
+
+// The length of the authority that begins at start: up to the first "/", "?" or "#".
+qsizetype authorityLength(QStringView address, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
+        ++end;
+    return end - start;
+}
+
+bool isWebScheme(QStringView scheme)
+{
+    return scheme.compare(QLatin1StringView("http"), Qt::CaseInsensitive) == 0
+        || scheme.compare(QLatin1StringView("https"), Qt::CaseInsensitive) == 0;
+}
+
+QStringView hostView(const QString &address)
+{
+    const QStringView text(address);
+    const qsizetype start = authorityStart(text);
+    if (start < 0 || !isWebScheme(text.left(start - SchemeSeparator.size())))
+        return QStringView();
+    const QStringView rest = text.mid(start);
+    const qsizetype slash = rest.indexOf(u'/');
+    return slash < 0 ? QStringView() : rest.left(slash + 1);
 }
 
 } // namespace
 
 QString searchAddress(const QString &addressField)
 {
-    return addressField.endsWith(u'/') ? addressField : addressField + u'/';
+    QString address = addressField.trimmed();
+    if (address.isEmpty())
+        return address;
+    qsizetype start = authorityStart(address);
+    if (start < 0) {
+        address.prepend(QLatin1StringView("http://"));
+        start = authorityStart(address);
+    }
+    if (start + authorityLength(address, start) == address.size())
+        address += u'/';
+    return address;
 }
 
 QString addressKey(const QString &addressField)
 {
-    return addressField.mid(SchemeLength);
+    const QString address = searchAddress(addressField);
+    const qsizetype start = authorityStart(address);
+    if (start < 0)
+        return QString();
+    const QUrl url(address.left(start + authorityLength(address, start)) + u'/');
+    const QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (!url.isValid() || host.isEmpty())
+        return QString();
+    QString key = host.contains(u':') ? u'[' + host + u']' : host;
+    const int port = url.port();
+    const int defaultPort = url.scheme().compare(QLatin1StringView("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    if (port >= 0 && port != defaultPort)
+        key += u':' + QString::number(port);
+    return key + u'/';
 }
-
-namespace {
-
-QStringView hostView(const QString &address)
-{
-    const QStringView rest = QStringView(address).mid(SchemeLength);
-    const qsizetype slash = rest.indexOf(u'/');
-    return slash < 0 ? QStringView() : rest.left(slash + 1);
-}
-
-} // namespace
 
 QString hostPart(const QString &address)
 {
@@ -85,8 +131,9 @@ void appendLinks(QList<LinkEntry> &list, const QList<LinkRecord> &records, const
     list.reserve(list.size() + 2 * records.size());
     for (const LinkRecord &record : records) {
         if (isRed(record.address)) {
-            if (!options.deleteRed)
-                list.append({record.address, Colors::Red});
+            if (options.deleteRed)
+                continue;
+            list.append({record.address, Colors::Red});
         } else {
             const bool external = !isInternal(record.address, key);
             const bool nofollow = isNofollow(record.rel);
@@ -107,7 +154,7 @@ void internalOnly(QList<LinkEntry> &list, const QString &addressField)
 
 void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
 {
-    // Equal texts always compare equal, so only the first of each text goes on to the sort.
+    // Only the first of equal texts goes on to the sort.
     std::vector<qsizetype> firsts;
     firsts.reserve(size_t(list.size()));
     qsizetype characters = 0;
@@ -128,7 +175,7 @@ void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
     for (const qsizetype i : firsts)
         collated.add(list[i].text);
 
-    // Stable, so the first of the entries that compare equal comes first and is kept.
+    // Stable: entries that compare equal (case variants) keep their list order.
     std::vector<qsizetype> sorted(firsts.size());
     std::iota(sorted.begin(), sorted.end(), qsizetype(0));
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -136,11 +183,7 @@ void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
 
     QList<LinkEntry> result;
     result.reserve(qsizetype(sorted.size()));
-    qsizetype previous = -1;
     for (const qsizetype k : sorted) {
-        if (previous >= 0 && collated.compare(previous, k) == 0)
-            continue;
-        previous = k;
         const LinkEntry &entry = list[firsts[size_t(k)]];
         if (!entry.text.isEmpty())
             result.append(entry);
@@ -157,7 +200,7 @@ void exclusionFilter(QList<LinkEntry> &list, const QString &exclusion)
 {
     if (exclusion.isEmpty())
         return;
-    keepIf(list, [&](const LinkEntry &entry) { return !entry.text.contains(exclusion); });
+    keepIf(list, [&](const LinkEntry &entry) { return !LinkEntries::contains(entry.text, exclusion); });
 }
 
 void harvest(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,

@@ -27,12 +27,14 @@ struct SearchOptions
 // the four filters of the link list. Every text test is case-sensitive except the sort.
 namespace Harvest {
 
-// The address a search loads: the field's text with "/" appended when it does not end in one.
+// The address a search loads: the field's text trimmed, with "http://" in front when it names no
+// scheme and "/" appended when nothing follows the host and port.
 QString searchAddress(const QString &addressField);
-// The address field without its first 7 characters (the length of "http://").
+// The host of the search address in lower case (internationalised names in their ASCII form),
+// with its port unless it is the scheme's default, followed by "/"; empty without a host.
 QString addressKey(const QString &addressField);
-// The address without its first 7 characters, cut right after the first remaining "/";
-// empty when no "/" remains.
+// For an http or https address (either case): the text after "://" up to and including the
+// first "/" that follows; empty when no "/" follows and for any other scheme.
 QString hostPart(const QString &address);
 // Contains "#", ".exe", ".jpg", ".gif", ".png", ".bmp", ".rar", ".zip" or ".7z".
 bool isRed(const QString &address);
@@ -41,18 +43,18 @@ bool isInternal(const QString &address, const QString &key);
 bool isNofollow(const QString &rel);
 
 // Appends the coloured entry (when the link's class has a colour) and then the plain entry of
-// every record, in document order.
+// every record, in document order; red links are left out when the options delete them.
 void appendLinks(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
                  const SearchOptions &options);
 
 // Keeps the entries whose host part contains the key of the address field.
 void internalOnly(QList<LinkEntry> &list, const QString &addressField);
-// Sorts ascending by the locale without regard to letter case, keeps the first entry (in list
-// order) of texts that compare equal, then drops entries with an empty text.
+// Sorts ascending by the locale without regard to letter case, stably; keeps the first entry (in
+// list order) of equal texts, then drops entries with an empty text.
 void sortUnique(QList<LinkEntry> &list, const QLocale &locale = QLocale::system());
-// Keeps the entries that contain the mask; an empty mask keeps nothing.
+// Keeps the entries that contain the mask (as they stand or as shown); an empty mask keeps nothing.
 void maskFilter(QList<LinkEntry> &list, const QString &mask);
-// Drops the entries that contain the text; an empty text drops nothing.
+// Drops the entries that contain the text (as they stand or as shown); an empty text drops nothing.
 void exclusionFilter(QList<LinkEntry> &list, const QString &exclusion);
 
 // The whole harvest of one document: the records appended to the list, then the filters that the

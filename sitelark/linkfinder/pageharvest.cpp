@@ -30,6 +30,8 @@ void PageHarvest::documentComplete(bool topLevel)
 {
     if (!topLevel)
         return;
+    if (const LoadFailure &failure = browser()->loadFailure())
+        return emit finished(failure);
     if (m_harvesting) {
         m_again = true;
         return;
@@ -48,17 +50,16 @@ void PageHarvest::linksRead(const QList<LinkRecord> &records, const QString &err
 {
     m_harvesting = false;
     if (!error.isEmpty())
-        return emit finished(error);
+        return emit finished({LoadFailure::NotReadable, 0, error});
     Harvest::harvest(m_entries, records, m_address, m_options());
     emit harvested();
     if (m_again) // another document completed while this one was read
         return harvestDocument();
-    emit finished(QString());
+    emit finished({});
 }
 
 void PageHarvest::loadTimedOut()
 {
     // The browser has stopped the load and drops its late completions.
-    emit finished(QStringLiteral("Страница %1 не загрузилась за %2 с; загрузка остановлена.")
-                      .arg(m_address, QString::number(m_loadTimeout / 1000.0)));
+    emit finished(browser()->loadFailure());
 }

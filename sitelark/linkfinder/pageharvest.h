@@ -10,8 +10,8 @@
 // The link harvest of one page, without a window: loads the address, waits for its top-level
 // document, reads the document's links and turns them into entries through the options' filters.
 // A page that completes again (it redirects itself) is harvested again over the entries so far.
-// A page that does not complete within the load time-out, or whose links cannot be read, ends the
-// harvest with an error text.
+// A page that fails to load (the engine's error page is never harvested), does not complete within
+// the load time-out, or whose links cannot be read ends the harvest with the failure.
 class PageHarvest : public QObject
 {
     Q_OBJECT
@@ -46,8 +46,8 @@ public:
 signals:
     // The entries hold a new harvest.
     void harvested();
-    // A harvest has ended, with an error text when it failed (then the entries are unchanged).
-    void finished(const QString &error);
+    // A harvest has ended, with the failure when it failed (then the entries are unchanged).
+    void finished(const LoadFailure &failure);
 
 private:
     void linksRead(const QList<LinkRecord> &records, const QString &error);

@@ -17,7 +17,7 @@ TForm8::TForm8(BrowserFactory factory, QWidget *parent)
       m_driver(std::make_unique<SearchDriver>(std::move(factory)))
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setResizableBorder();
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N1, ui->N2, ui->N3, ui->N4});
     ui->ListBox1->setRightClick(LinkListWidget::RightClick::Selects);
@@ -53,10 +53,17 @@ void TForm8::Button1Click()
     ui->ProgressBar2->setValue(0);
     ui->ProgressBar2->setMaximum(int(ui->CheckBox1->isChecked()) + int(ui->CheckBox2->isChecked()));
     setInputsEnabled(false);
-    // The harvest enables them at its end; an error ends the run before it.
-    const auto inputsBack = qScopeGuard([this] { setInputsEnabled(true); });
+    // The harvest enables them at its end; an error ends the run before it, and the engine
+    // progress starts again at the next run.
+    bool finished = false;
+    const auto inputsBack = qScopeGuard([this, &finished] {
+        setInputsEnabled(true);
+        if (!finished)
+            ui->ProgressBar2->setValue(0);
+    });
     EnableDisableIESound(0);
     Work();
+    finished = true;
 }
 
 void TForm8::Work()

@@ -16,9 +16,10 @@ const QString SearchCaption = QStringLiteral("Найти");
 // While a page is not ready, its state is read again after this long at the most.
 constexpr int ReadyPollInterval = 20;
 
-QString seconds(int milliseconds)
+Error failedPage(const QString &address, const LoadFailure &failure)
 {
-    return QString::number(milliseconds / 1000.0);
+    return Error(
+        QStringLiteral("Не удалось загрузить страницу поисковика %1: %2").arg(address, failure.russianReason()));
 }
 
 } // namespace
@@ -62,7 +63,7 @@ void SearchDriver::runYandex()
     // Cleared before the click: the result page may complete during the click's own round trip.
     doc_complete = false;
     pressSearchButton(startPage);
-    waitComplete(QStringLiteral("Страница результатов поиска (запрос отправлен со страницы %1)").arg(startPage));
+    waitComplete(QStringLiteral("(результаты запроса со страницы %1)").arg(startPage));
     pause(PauseAfterFirstPage);
     doc_complete = false;
     GetLinks();
@@ -124,7 +125,7 @@ void SearchDriver::GetLinks()
         const QString address = ResultLinks::resultPageAddress(base, k);
         doc_complete = false;
         page.navigate(address);
-        waitComplete(QStringLiteral("Страница %1").arg(address));
+        waitComplete(address);
         pause(PauseAfterFurtherPage);
         harvestDocument();
     }
@@ -160,14 +161,16 @@ void SearchDriver::waitReady(const QString &address)
         try {
             state = page.readyState();
         } catch (const Error &e) {
-            throw Error(QStringLiteral("Страница %1 не загрузилась: %2 Поиск остановлен.").arg(address, e.text()));
+            throw failedPage(address, {LoadFailure::NotReadable, 0, e.text()});
         }
-        if (state == Browser::Complete)
+        if (state == Browser::Complete) {
+            if (const LoadFailure &failure = page.loadFailure())
+                throw failedPage(address, failure);
             return;
+        }
         if (deadline.hasExpired()) {
             page.stop();
-            throw Error(QStringLiteral("Страница %1 не загрузилась за %2 с. Поиск остановлен.")
-                            .arg(address, seconds(m_waitTimeout)));
+            throw failedPage(address, {LoadFailure::TimedOut, m_waitTimeout, {}});
         }
         // The event loop runs until the page completes or a moment has passed.
         NestedWait wait(int(std::min<qint64>(ReadyPollInterval, deadline.remainingTime())));
@@ -177,19 +180,21 @@ void SearchDriver::waitReady(const QString &address)
     }
 }
 
-void SearchDriver::waitComplete(const QString &page)
+void SearchDriver::waitComplete(const QString &address)
 {
-    if (doc_complete)
-        return;
-    NestedWait wait(m_waitTimeout);
-    // Connected after WebBrowser1DocumentComplete, so the flag is set when this ends the wait.
-    const auto completed = connect(browser(), &Browser::documentComplete, this, [done = wait.done()] { done(); });
-    wait.exec();
-    disconnect(completed);
+    if (!doc_complete) {
+        NestedWait wait(m_waitTimeout);
+        // Connected after WebBrowser1DocumentComplete, so the flag is set when this ends the wait.
+        const auto completed = connect(browser(), &Browser::documentComplete, this, [done = wait.done()] { done(); });
+        wait.exec();
+        disconnect(completed);
+    }
     if (!doc_complete) {
         browser()->stop();
-        throw Error(QStringLiteral("%1 не загрузилась за %2 с. Поиск остановлен.").arg(page, seconds(m_waitTimeout)));
+        throw failedPage(address, {LoadFailure::TimedOut, m_waitTimeout, {}});
     }
+    if (const LoadFailure &failure = browser()->loadFailure())
+        throw failedPage(browser()->locationUrl(), failure);
 }
 
 void SearchDriver::pause(int milliseconds)

@@ -13,9 +13,9 @@
 // first result page and the requested number of further ones, drops the search engines' own
 // addresses and keeps one address per site.
 //
-// Every wait for a page gives up after the wait time-out with an error naming the page; a start
-// page without the query box or without the search button ends the run at once. Errors are thrown
-// as Error, and page scripts are on again whatever ends the run.
+// A page that fails to load, or does not load within the wait time-out, ends the run with an error
+// naming the page and the reason; so does a start page without the query box or without the
+// search button. Errors are thrown as Error, and page scripts are on again whatever ends the run.
 class SearchDriver : public QObject
 {
     Q_OBJECT
@@ -76,7 +76,8 @@ private:
     void pressSearchButton(const QString &startPage);
     void harvestDocument();
     void waitReady(const QString &address);
-    void waitComplete(const QString &page);
+    // Waits for the document that the last action loads; the address names it in errors.
+    void waitComplete(const QString &address);
     void pause(int milliseconds);
 
     BrowserFactory m_factory;

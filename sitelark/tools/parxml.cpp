@@ -21,7 +21,7 @@ TForm3::TForm3(QWidget *parent)
       m_httpOptions(SitemapDownload::options())
 {
     ui->setupUi(this);
-    setFixedBorder();
+    setResizableBorder();
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ui->ListBox1->setPopupMenu(PopupMenu1, {ui->N2, ui->N4, ui->N3, ui->N1});
     // A right click below the last entry leaves none current: open and copy then do nothing.

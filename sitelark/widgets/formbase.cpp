@@ -45,6 +45,20 @@ void FormBase::setFixedBorder(Qt::WindowFlags buttons)
     setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
+void FormBase::setResizableBorder()
+{
+    makeResizable(this, size());
+}
+
+void FormBase::makeResizable(QWidget *window, QSize size)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    const QSize designed = size.expandedTo(window->minimumSizeHint());
+    window->setMinimumSize(designed);
+    window->resize(designed);
+}
+
 void FormBase::showEvent(QShowEvent *event)
 {
     if (m_policy == MainWindow::DisabledWhileShown && mainWindow())

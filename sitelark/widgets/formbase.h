@@ -20,10 +20,17 @@ public:
     // Shows the window, or brings it to the front when it is already shown.
     void showWindow();
 
+    // Gives a window a border that resizes, with minimise and maximise buttons, at the size given
+    // (or its contents' minimum when that is larger), which is also its smallest.
+    static void makeResizable(QWidget *window, QSize size);
+
 protected:
     // Fixed single border with the given title-bar buttons, at the current size or the contents'
     // minimum when that is larger.
     void setFixedBorder(Qt::WindowFlags buttons = Qt::WindowCloseButtonHint);
+    // A border that resizes, with the title-bar buttons of a main window; the current size (or the
+    // contents' minimum when that is larger) is the first and the smallest.
+    void setResizableBorder();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

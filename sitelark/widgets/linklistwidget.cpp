@@ -1,6 +1,7 @@
 #include "widgets/linklistwidget.h"
 
 #include "base/savedlist.h"
+#include "base/webaddress.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 #include "widgets/linklistdelegate.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
+// An entry is shown as a browser's address bar shows it; the entry itself stays as it came.
 QListWidgetItem *makeItem(const LinkEntry &entry)
 {
-    auto *item = new QListWidgetItem(entry.text);
+    auto *item = new QListWidgetItem(WebAddress::readable(entry.text));
     item->setForeground(QColor::fromRgb(Colors::toRgb(entry.color)));
     return item;
 }
@@ -125,7 +127,11 @@ void LinkListWidget::setPopupMenu(QMenu *menu, const PopupActions &actions)
 
 void LinkListWidget::updateExtent()
 {
-    m_delegate->setExtent(m_delegate->widestText(font(), texts()) + 2);
+    QStringList shown;
+    shown.reserve(m_entries.size());
+    for (const LinkEntry &entry : std::as_const(m_entries))
+        shown.append(WebAddress::readable(entry.text));
+    m_delegate->setExtent(m_delegate->widestText(font(), shown) + 2);
     doItemsLayout();
 }
 

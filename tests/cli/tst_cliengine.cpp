@@ -9,6 +9,9 @@
 #include "thematic/resultlinks.h"
 
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using CliRun::run;
 using Searches = std::vector<SearchEngineSite::Search>;
@@ -44,7 +47,8 @@ class TestCliEngine : public QObject
     Q_OBJECT
 
     LocalServer m_server;
-    QList<LinkRecord> m_records; // the links of the site's page, as the engine reads them
+    std::atomic<bool> m_released{false}; // the never-ending image ends
+    QList<LinkRecord> m_records;         // the links of the site's page, as the engine reads them
     SearchEngineSite m_search;
 
 private slots:
@@ -60,11 +64,21 @@ private slots:
                      {"http://other.test/x", ""},
                      {"http://other.test/nf", "nofollow"},
                      {"https://secure.test/", ""},
+                     {"https://" + host + "s.html", ""},
+                     {"http://" + host + "B.html", ""},
                      {"http://" + host + "b.html", "nofollow"}};
         std::string body = "<!doctype html><html><head><meta charset=\"utf-8\"></head><body>\n";
         for (const LinkRecord &record : std::as_const(m_records))
             body += "<a href=\"" + record.address.toStdString() + "\" rel=\"" + record.rel.toStdString() + "\">x</a>\n";
         m_server.serve("/", body + "</body></html>");
+        // The document loads, but its image never ends: the page never completes.
+        m_server.serve("/hang/", "<html><body><a href='/x.html'>x</a><img src='/never.png'></body></html>");
+        m_server.server().Get("/never.png", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider("image/png", [this](size_t, httplib::DataSink &sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return !m_released && sink.is_writable();
+            });
+        });
         m_server.serve("/empty/", "<html><body>no links<script>console.error('page console')</script></body></html>");
     }
 
@@ -114,19 +128,39 @@ private slots:
             QVERIFY2(!result.errText().contains(QLatin1String(noise)), result.err.constData());
     }
 
+    void cleanupTestCase() { m_released = true; }
+
+    // A page that does not load lists nothing and says why in words.
     void linksFail_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("unreachable") << QStringLiteral("http://127.0.0.1:%1/").arg(CliRun::closedPort());
-        QTest::newRow("not found") << m_server.url("/missing/");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unreachable") << QStringLiteral("http://127.0.0.1:%1/").arg(CliRun::closedPort())
+                                     << QStringList() << "connection refused";
+        QTest::newRow("unknown host") << "http://nonexistent-host.invalid/" << QStringList() << "host not found";
+        QTest::newRow("TLS to a plain HTTP server")
+            << "https://" + m_server.url(QString()).mid(7) + "/" << QStringList() << "secure connection failed (TLS)";
+        QTest::newRow("not found") << m_server.url("/missing/") << QStringList()
+                                   << "the server answered with HTTP status 404";
+        QTest::newRow("time-out") << m_server.url("/hang/") << QStringList{"--timeout", "1.5"}
+                                  << "time-out after 1.5 s";
     }
     void linksFail()
     {
         QFETCH(QString, url);
-        const CliRun::Result result = run({"links", url});
+        QFETCH(QStringList, options);
+        QFETCH(QString, reason);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        const CliRun::Result result = run(QStringList{"links", url} + options, {}, environment);
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.out.isEmpty());
-        QVERIFY2(result.errText().contains("sitelark-cli: links: " + url + ": "), result.err.constData());
+        QVERIFY2(result.errText().contains("sitelark-cli: links: " + url + ": " + reason), result.err.constData());
+        QVERIFY2(!result.errText().contains("ERR_"), result.err.constData());
     }
 
     void badUsage_data()

@@ -120,11 +120,37 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
     }
 
-    void mainWindowIsFixedAndHasHiddenParts()
+    // The windows with long lists open at their designed size, which is also the smallest, and
+    // the list takes what the window grows by.
+    void listGrowsWithItsWindow_data()
     {
-        QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "Form1";
+        QTest::newRow("sitemap parser") << "Form3";
+        QTest::newRow("thematic finder") << "Form8";
+    }
+    void listGrowsWithItsWindow()
+    {
+        QFETCH(QString, window);
+        QWidget *w = topLevel(window);
+        QVERIFY(w);
+        QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto hide = qScopeGuard([&] {
+            w->resize(w->minimumSize());
+            if (w != Form1)
+                w->close();
+        });
+        QCOMPARE(w->size(), w->minimumSize());
+        QWidget *list = in<QWidget>(window, "ListBox1");
+        const QSize before = list->size();
+        w->resize(w->size() + QSize(200, 150));
+        QTRY_COMPARE(list->size(), before + QSize(200, 150));
+    }
+
+    void mainWindowHasHiddenParts()
+    {
         for (const char *name : {"Button4", "Button5", "Button6", "Button9", "LinkLabel1", "Memo1"}) {
             QWidget *w = in<QWidget>("Form1", name);
             QVERIFY2(w && !w->isVisible(), name);

@@ -1,7 +1,9 @@
-// The harvest filters and sort-and-unique: the result is strictly ordered by the locale's collator
-// without regard to letter case, holds no two entries that compare equal, keeps for each group of
-// equal texts the first entry in list order, and loses no text; the mask and exclusion filters
-// keep exactly the entries that contain the mask and not the excluded text.
+// The harvest filters and sort-and-unique: the result is ordered by the locale's collator without
+// regard to letter case, entries that compare equal in list order; it holds each text once, as
+// the first entry of that text in list order, and loses no text; the mask and exclusion filters
+// keep exactly the entries that contain the mask and not the excluded text, as they stand or as
+// they are shown.
+#include "base/webaddress.h"
 #include "fuzzcheck.h"
 #include "linkfinder/harvest.h"
 
@@ -36,9 +38,14 @@ QString address(FuzzedDataProvider &provider)
 void keepMasked(QList<LinkEntry> &list, const SearchOptions &options)
 {
     if (options.useMask)
-        list.removeIf([&](const LinkEntry &e) { return options.mask.isEmpty() || !e.text.contains(options.mask); });
+        list.removeIf([&](const LinkEntry &e) {
+            return options.mask.isEmpty()
+                || (!e.text.contains(options.mask) && !WebAddress::readable(e.text).contains(options.mask));
+        });
     if (options.useExclusion && !options.exclusion.isEmpty())
-        list.removeIf([&](const LinkEntry &e) { return e.text.contains(options.exclusion); });
+        list.removeIf([&](const LinkEntry &e) {
+            return e.text.contains(options.exclusion) || WebAddress::readable(e.text).contains(options.exclusion);
+        });
 }
 
 } // namespace
@@ -76,17 +83,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (qsizetype i = 1; i < sorted.size(); ++i)
-        FUZZ_CHECK(collator.compare(sorted[i - 1].text, sorted[i].text) < 0);
+    const auto firstOf = [&](const QString &text) {
+        return std::find_if(listed.cbegin(), listed.cend(), [&](const LinkEntry &e) { return e.text == text; });
+    };
+    for (qsizetype i = 1; i < sorted.size(); ++i) {
+        const int order = collator.compare(sorted[i - 1].text, sorted[i].text);
+        FUZZ_CHECK(order < 0 || (order == 0 && firstOf(sorted[i - 1].text) < firstOf(sorted[i].text)));
+    }
     for (const LinkEntry &entry : std::as_const(sorted)) {
         FUZZ_CHECK(!entry.text.isEmpty());
-        const auto first = std::find_if(listed.cbegin(), listed.cend(),
-                                        [&](const LinkEntry &e) { return collator.compare(e.text, entry.text) == 0; });
+        const auto first = firstOf(entry.text);
         FUZZ_CHECK(first != listed.cend() && *first == entry);
     }
     for (const LinkEntry &entry : std::as_const(listed)) {
         FUZZ_CHECK(entry.text.isEmpty() || std::any_of(sorted.cbegin(), sorted.cend(), [&](const LinkEntry &e) {
-                       return collator.compare(e.text, entry.text) == 0;
+                       return e.text == entry.text;
                    }));
     }
 

@@ -13,6 +13,7 @@ Q_DECLARE_METATYPE(LinkEntry)
 
 namespace {
 const QString field = QStringLiteral("http://site.test/");
+constexpr ColorValue NotListed = 0xFFFFFFFF;
 
 QStringList textsOf(const Entries &entries)
 {
@@ -43,37 +44,81 @@ class TestHarvest : public QObject
     Q_OBJECT
 
 private slots:
-    void keyAndHostPart_data()
+    void searchAddressAndKey_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("key");
+        QTest::newRow("host alone") << "http://site.test"
+                                    << "http://site.test/"
+                                    << "site.test/";
+        QTest::newRow("port") << "http://site.test:8080"
+                              << "http://site.test:8080/"
+                              << "site.test:8080/";
+        QTest::newRow("page with a path") << "http://site.test/dir/page.html"
+                                          << "http://site.test/dir/page.html"
+                                          << "site.test/";
+        QTest::newRow("query") << "http://site.test/page.php?id=5"
+                               << "http://site.test/page.php?id=5"
+                               << "site.test/";
+        QTest::newRow("https in capitals") << "https://Site.Test/a"
+                                           << "https://Site.Test/a"
+                                           << "site.test/";
+        QTest::newRow("default port of https") << "https://site.test:443/"
+                                               << "https://site.test:443/"
+                                               << "site.test/";
+        QTest::newRow("no scheme") << " site.test "
+                                   << "http://site.test/"
+                                   << "site.test/";
+        QTest::newRow("user") << "http://me@site.test/"
+                              << "http://me@site.test/"
+                              << "site.test/";
+        QTest::newRow("internationalised host") << "http://пример.рф"
+                                                << "http://пример.рф/"
+                                                << "xn--e1afmkfd.xn--p1ai/";
+        QTest::newRow("IPv6") << "http://[::1]:8080/"
+                              << "http://[::1]:8080/"
+                              << "[::1]:8080/";
+        QTest::newRow("scheme alone") << "http://"
+                                      << "http:///"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void searchAddressAndKey()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, address);
+        QFETCH(QString, key);
+        QCOMPARE(Harvest::searchAddress(field), address);
+        QCOMPARE(Harvest::addressKey(field), key);
+    }
+
+    void hostPart_data()
+    {
+        QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("hostPart");
         QTest::newRow("page in a folder") << "http://site.test/dir/page.html"
-                                          << "site.test/dir/page.html"
                                           << "site.test/";
+        QTest::newRow("https in capitals") << "HTTPS://site.test/a"
+                                           << "site.test/";
         QTest::newRow("no slash after the host") << "http://site.test"
-                                                 << "site.test"
                                                  << "";
         QTest::newRow("mailto") << "mailto:me@site.test"
-                                << "me@site.test"
                                 << "";
-        QTest::newRow("https leaves a slash") << "https://site.test/a"
-                                              << "/site.test/a"
-                                              << "/";
-        QTest::newRow("seven characters") << "http://"
-                                          << ""
-                                          << "";
-        QTest::newRow("shorter") << "ab"
-                                 << ""
-                                 << "";
+        QTest::newRow("ftp") << "ftp://site.test/a"
+                             << "";
+        QTest::newRow("javascript naming an address") << "javascript:go('http://site.test/')"
+                                                      << "";
+        QTest::newRow("scheme alone") << "http://"
+                                      << "";
     }
-    void keyAndHostPart()
+    void hostPart()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, key);
+        QFETCH(QString, link);
         QFETCH(QString, hostPart);
-        QCOMPARE(Harvest::addressKey(text), key);
-        QCOMPARE(Harvest::hostPart(text), hostPart);
+        QCOMPARE(Harvest::hostPart(link), hostPart);
     }
 
     // One link harvested alone: the colour it ends up with.
@@ -93,11 +138,25 @@ private slots:
                                                 << "" << false << Colors::Black;
         QTest::newRow("host with another ending") << field << "http://site.test.ua/"
                                                   << "" << false << external;
-        QTest::newRow("key with a path") << "http://site.test/dir/"
-                                         << "http://site.test/dir/a.html"
-                                         << "" << false << external;
-        QTest::newRow("https") << field << "https://site.test/"
-                               << "" << false << external;
+        QTest::newRow("field with a path") << "http://site.test/dir/"
+                                           << "http://site.test/dir/a.html"
+                                           << "" << false << Colors::Black;
+        QTest::newRow("field with a query") << "http://site.test/page.php?id=5"
+                                            << "http://site.test/x"
+                                            << "" << false << Colors::Black;
+        QTest::newRow("https link") << field << "https://site.test/"
+                                    << "" << false << Colors::Black;
+        QTest::newRow("https field, http link") << "https://site.test/"
+                                                << "http://site.test/a"
+                                                << "" << false << Colors::Black;
+        QTest::newRow("https link of another site") << field << "https://other.test/"
+                                                    << "" << false << external;
+        QTest::newRow("port of the field") << "http://site.test:8080/"
+                                           << "http://site.test:8080/a"
+                                           << "" << false << Colors::Black;
+        QTest::newRow("another port") << "http://site.test:8080/"
+                                      << "http://site.test/a"
+                                      << "" << false << external;
         QTest::newRow("capital in the host") << field << "http://Site.test/"
                                              << "" << false << external;
         QTest::newRow("internal nofollow") << field << "http://site.test/x"
@@ -119,7 +178,7 @@ private slots:
         QTest::newRow("upper-case JPG") << field << "http://site.test/a.JPG"
                                         << "" << false << Colors::Black;
         QTest::newRow("red with DeleteRed") << field << "http://other.test/a.png"
-                                            << "" << true << Colors::Black;
+                                            << "" << true << NotListed;
         QTest::newRow("mailto") << field << "mailto:me@site.test"
                                 << "" << false << external;
         QTest::newRow("field of seven characters") << "http://"
@@ -140,7 +199,7 @@ private slots:
         options.deleteRed = deleteRed;
         Entries list;
         Harvest::harvest(list, {{address, rel}}, addressField, options, QLocale::c());
-        QCOMPARE(list, Entries({{address, color}}));
+        QCOMPARE(list, color == NotListed ? Entries() : Entries({{address, color}}));
     }
 
     void chosenColoursAreUsed()
@@ -159,6 +218,8 @@ private slots:
                           {"http://x.test/", Colors::WindowText}}));
     }
 
+    // The first occurrence of an address decides its colour; addresses that differ in letter case
+    // are different links, listed in the order they came.
     void firstOccurrenceDecides()
     {
         Entries list;
@@ -166,9 +227,14 @@ private slots:
                          {{"http://other.test/B", "nofollow"},
                           {"http://site.test/a", ""},
                           {"http://other.test/b", ""},
+                          {"http://other.test/B", ""},
                           {"http://SITE.test/A", ""}},
                          field, SearchOptions(), QLocale::c());
-        QCOMPARE(list, Entries({{"http://other.test/B", Colors::MoneyGreen}, {"http://site.test/a", Colors::Black}}));
+        QCOMPARE(list,
+                 Entries({{"http://other.test/B", Colors::MoneyGreen},
+                          {"http://other.test/b", Colors::MenuHighlight},
+                          {"http://site.test/a", Colors::Black},
+                          {"http://SITE.test/A", Colors::MenuHighlight}}));
     }
 
     void sortUnique_data()
@@ -178,12 +244,12 @@ private slots:
         QTest::addColumn<Entries>("expected");
         for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
             const QByteArray name = locale.name().toLatin1();
-            QTest::newRow(QByteArray(name + ": letter case ignored, first kept"))
+            QTest::newRow(QByteArray(name + ": first of equal texts kept, case variants in list order"))
                 << locale
                 << Entries{{"http://H/a", Colors::Black}, {"http://H/A", Colors::Red}, {"http://H/a", Colors::Red}}
-                << Entries{{"http://H/a", Colors::Black}};
-            QTest::newRow(QByteArray(name + ": order without case"))
-                << locale << plain({"b", "C", "A", "a"}) << plain({"A", "b", "C"});
+                << Entries{{"http://H/a", Colors::Black}, {"http://H/A", Colors::Red}};
+            QTest::newRow(QByteArray(name + ": order without case, stable"))
+                << locale << plain({"b", "C", "A", "a"}) << plain({"A", "a", "b", "C"});
             QTest::newRow(QByteArray(name + ": empty texts dropped")) << locale << plain({"", "x", ""}) << plain({"x"});
             QTest::newRow(QByteArray(name + ": empty list")) << locale << Entries() << Entries();
         }
@@ -208,7 +274,8 @@ private slots:
         const QStringList all{"http://site.test/a", "http://www.site.test/b", "http://other.test/site.test/",
                               "https://site.test/", "mailto:x@site.test"};
         QTest::newRow("internal only") << "internal" << field
-                                       << QStringList{"http://site.test/a", "http://www.site.test/b"};
+                                       << QStringList{"http://site.test/a", "http://www.site.test/b",
+                                                      "https://site.test/"};
         QTest::newRow("internal only, empty key") << "internal"
                                                   << "http://" << QStringList();
         QTest::newRow("mask") << "mask"
@@ -284,7 +351,10 @@ private slots:
         Entries list{{"http://site.test/z", Colors::Red}};
         Harvest::harvest(list, {{"http://site.test/Z", ""}, {"http://site.test/a", ""}}, field, SearchOptions(),
                          QLocale::c());
-        QCOMPARE(list, Entries({{"http://site.test/a", Colors::Black}, {"http://site.test/z", Colors::Red}}));
+        QCOMPARE(list,
+                 Entries({{"http://site.test/a", Colors::Black},
+                          {"http://site.test/z", Colors::Red},
+                          {"http://site.test/Z", Colors::Black}}));
     }
 
     void savedBytes_data()

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 using Entries = QList<LinkEntry>;
@@ -59,9 +60,10 @@ class TestLinkFinder : public QObject
     std::unique_ptr<TestProgram> program;
 
     // Types the address and presses Enter; returns when the harvest or its failure has ended.
-    void search(const QString &path)
+    void search(const QString &path) { searchAt(site.url(path)); }
+    void searchAt(const QString &url)
     {
-        address()->setText(site.url(path));
+        address()->setText(url);
         QSignalSpy finished(Form1->pageHarvest(), &PageHarvest::finished);
         QTest::keyClick(address(), Qt::Key_Return);
         QVERIFY(!controlsEnabled());
@@ -69,18 +71,18 @@ class TestLinkFinder : public QObject
         QVERIFY(controlsEnabled());
     }
 
-    Entries fixtureEntries(ColorValue red = Colors::Red)
+    // The links of the fixture's home page; red links are left out when they are deleted.
+    Entries fixtureEntries(bool redDeleted = false)
     {
         const QString base = site.url("");
-        return {{base + "/a.html", Colors::Black},
-                {base + "/area.html", Colors::Black},
-                {base + "/file.zip", red},
-                {base + "/n.html", Colors::Fuchsia},
-                {base + "/page.html#top", red},
-                {base + "/scripted.html", Colors::Black},
-                {"http://other.test/", Colors::MenuHighlight},
-                {"http://other.test/n", Colors::MoneyGreen},
-                {"https://secure.test/", Colors::MenuHighlight}};
+        Entries entries{{base + "/a.html", Colors::Black},           {base + "/A.html", Colors::Black},
+                        {base + "/area.html", Colors::Black},        {base + "/file.zip", Colors::Red},
+                        {base + "/n.html", Colors::Fuchsia},         {base + "/page.html#top", Colors::Red},
+                        {base + "/scripted.html", Colors::Black},    {"http://other.test/", Colors::MenuHighlight},
+                        {"http://other.test/n", Colors::MoneyGreen}, {"https://secure.test/", Colors::MenuHighlight}};
+        if (redDeleted)
+            entries.removeIf([](const LinkEntry &e) { return e.color == Colors::Red; });
+        return entries;
     }
 
     void fill(const QStringList &texts)
@@ -119,20 +121,46 @@ private slots:
 
     void optionsOfTheSettingsWindow()
     {
-        child<QCheckBox>(Form5, "CheckBox4")->setChecked(true); // red links stay, drawn black
+        child<QCheckBox>(Form5, "CheckBox4")->setChecked(true); // red links are not listed
         child<ColorBox>(Form5, "ColorBox1")->setSelected(Blue);
         search("");
-        Entries expected = fixtureEntries(Colors::Black);
-        expected[6].color = expected[8].color = Blue;
+        Entries expected = fixtureEntries(true);
+        expected[5].color = expected[7].color = Blue;
         QCOMPARE(list()->entries(), expected);
 
         child<QCheckBox>(Form5, "CheckBox1")->setChecked(true); // internal only
         search("");
-        QCOMPARE(list()->entries(), expected.mid(0, 6));
+        QCOMPARE(list()->entries(), expected.mid(0, 5));
 
         // A colour chosen now leaves the listed links as they are.
         child<ColorBox>(Form5, "ColorBox1")->setSelected(Lime);
-        QCOMPARE(list()->entries(), expected.mid(0, 6));
+        QCOMPARE(list()->entries(), expected.mid(0, 5));
+    }
+
+    // A page address with a path and a query loads as typed; links of its host over http and
+    // https are internal, and letter case tells links apart.
+    void pageAddressSchemesAndCase_data()
+    {
+        QTest::addColumn<bool>("internalOnly");
+        QTest::addColumn<QStringList>("expected"); // paths of the page's host, or full addresses
+        QTest::newRow("all links") << false << QStringList{"http://{own}/http.html",   "http://{own}/p1.html",
+                                                           "http://{own}/Page1.html",  "http://other.test/x",
+                                                           "https://{own}/https.html", "https://other.test/y"};
+        QTest::newRow("internal only") << true
+                                       << QStringList{"http://{own}/http.html", "http://{own}/p1.html",
+                                                      "http://{own}/Page1.html", "https://{own}/https.html"};
+    }
+    void pageAddressSchemesAndCase()
+    {
+        QFETCH(bool, internalOnly);
+        QFETCH(QStringList, expected);
+        child<QCheckBox>(Form5, "CheckBox1")->setChecked(internalOnly);
+        search("/mixed/?id=5");
+        QCOMPARE(address()->text(), site.url("/mixed/?id=5"));
+        expected.replaceInStrings("{own}", QUrl(site.url()).authority());
+        QCOMPARE(list()->texts(), expected);
+        for (const LinkEntry &entry : list()->entries())
+            QCOMPARE(entry.color, entry.text.contains("other.test") ? Colors::MenuHighlight : Colors::Black);
     }
 
     void applyButtonsFilterTheFoundLinks()
@@ -169,12 +197,12 @@ private slots:
         QTest::addColumn<int>("timeout");
         QTest::addColumn<QString>("message"); // empty: no message
         QTest::addColumn<int>("entries");
-        QTest::newRow("image") << "/image/" << 0 << "не является HTML-страницей" << 0;
-        QTest::newRow("plain text") << "/text/" << 0 << "не является HTML-страницей" << 0;
+        QTest::newRow("image") << "/image/" << 0 << "Загруженный документ не является HTML-страницей" << 0;
+        QTest::newRow("plain text") << "/text/" << 0 << "Загруженный документ не является HTML-страницей" << 0;
         QTest::newRow("empty body") << "/empty/" << 0 << "" << 0;
-        QTest::newRow("404 page") << "/missing/" << 0 << "" << 1;
-        QTest::newRow("never completes") << "/hang/" << 1500 << "не загрузилась" << 0;
-        QTest::newRow("frames and script links") << "/" << 0 << "" << 9;
+        QTest::newRow("404 page") << "/missing/" << 0 << "сервер ответил кодом HTTP 404" << 0;
+        QTest::newRow("never completes") << "/hang/" << 1500 << "страница не загрузилась за 1.5 с" << 0;
+        QTest::newRow("frames and script links") << "/" << 0 << "" << 10;
         QTest::newRow("200000 links") << "/many/" << 0 << "" << 200000;
         QTest::newRow("hrefs of 100000 characters") << "/long/" << 0 << "" << 30;
     }
@@ -191,6 +219,8 @@ private slots:
         if (timeout)
             Form1->pageHarvest()->setLoadTimeout(timeout);
         search(path);
+        if (!message.isEmpty())
+            message = "Не удалось загрузить страницу " + site.url(path) + ": " + message;
         if (message.isEmpty()) {
             QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('\n')));
         } else {
@@ -198,6 +228,30 @@ private slots:
             QVERIFY2(dialogs.texts().first().contains(message), qPrintable(dialogs.texts().first()));
         }
         QCOMPARE(list()->count(), entries);
+    }
+
+    // A site that cannot be reached lists nothing and says why.
+    void deadSites_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("reason");
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort())
+                                 << "сервер отклонил соединение";
+        QTest::newRow("unknown host") << "http://nonexistent-host.invalid/"
+                                      << "сервер не найден";
+        QTest::newRow("TLS to a plain HTTP server") << "https://" + QUrl(site.url()).authority() + "/"
+                                                    << "не удалось установить защищённое соединение (TLS)";
+    }
+    void deadSites()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, reason);
+        fill({"http://left.test/"});
+        searchAt(url);
+        QCOMPARE(dialogs.texts(), QStringList{"Не удалось загрузить страницу " + url + ": " + reason});
+        QCOMPARE(list()->count(), 0);
     }
 
     void emptyAddressStartsNothing()
@@ -228,6 +282,18 @@ private slots:
         address()->deselect();
         QTest::mouseClick(address(), Qt::LeftButton, {}, QPoint(2, 5));
         QTRY_COMPARE(address()->selectedText(), selected);
+    }
+
+    // The list draws an address as a browser's address bar does; copy and save give it as it came.
+    void readableAddresses()
+    {
+        const QString escaped = "http://xn--e1afmkfd.xn--p1ai/%D1%81%D0%B0%D0%B4";
+        fill({escaped});
+        QCOMPARE(list()->item(0)->text(), QString("http://пример.рф/сад"));
+        list()->setCurrentRow(0);
+        child<QAction>(Form1, "N12")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), escaped);
+        QCOMPARE(list()->texts(), QStringList{escaped});
     }
 
     void rightButtonMakesCurrentAndOpensTheMenu()

@@ -15,6 +15,8 @@ class TestPageHarvest : public QObject
     std::unique_ptr<PageHarvest> harvest;
     std::unique_ptr<QSignalSpy> finished;
 
+    static LoadFailure failureOf(const QList<QVariant> &arguments) { return arguments.at(0).value<LoadFailure>(); }
+
     QStringList texts() const
     {
         QStringList result;
@@ -59,7 +61,7 @@ private slots:
 
         fake->complete(true, "http://site.test/");
         QTRY_COMPARE(finished->count(), 1);
-        QCOMPARE(finished->takeFirst().at(0).toString(), QString());
+        QCOMPARE(failureOf(finished->takeFirst()), LoadFailure());
         QCOMPARE(texts(), QStringList{"http://site.test/b"});
 
         // The page redirects itself: the new document is harvested over the whole list, as its
@@ -71,6 +73,7 @@ private slots:
         QCOMPARE(harvest->entries(),
                  Entries({{"http://other.test/", Colors::MenuHighlight},
                           {"http://site.test/b", Colors::Black},
+                          {"http://site.test/B", Colors::Black},
                           {"http://site.test/kept", Colors::Red}}));
     }
 
@@ -80,7 +83,21 @@ private slots:
         fake->failure = "Загруженный документ не является HTML-страницей";
         fake->complete(true, "http://site.test/");
         QTRY_COMPARE(finished->count(), 1);
-        QCOMPARE(finished->takeFirst().at(0).toString(), fake->failure);
+        QCOMPARE(failureOf(finished->takeFirst()), LoadFailure({LoadFailure::NotReadable, 0, fake->failure}));
+        QVERIFY(harvest->entries().isEmpty());
+    }
+
+    // The engine completes a failed load with its own error page, which is never harvested.
+    void failedLoadEndsWithoutHarvest()
+    {
+        harvest->setEntries({{"http://site.test/kept", Colors::Black}});
+        harvest->start("http://site.test/");
+        fake->records = {{"chrome-error://chromewebdata/", ""}};
+        fake->pageFailure = {LoadFailure::HostNotFound};
+        fake->complete();
+        QTRY_COMPARE(finished->count(), 1);
+        QCOMPARE(failureOf(finished->takeFirst()), LoadFailure{LoadFailure::HostNotFound});
+        QCOMPARE(fake->linkReads, 0);
         QVERIFY(harvest->entries().isEmpty());
     }
 
@@ -90,8 +107,10 @@ private slots:
         harvest->start("http://site.test/");
         QVERIFY(finished->wait(5000));
         QCOMPARE(fake->stops, 1);
-        const QString error = finished->takeFirst().at(0).toString();
-        QVERIFY2(error.contains("не загрузилась за 0.2 с"), qPrintable(error));
+        const LoadFailure failure = failureOf(finished->takeFirst());
+        QCOMPARE(failure, LoadFailure({LoadFailure::TimedOut, 200, {}}));
+        QCOMPARE(failure.russianReason(), QString("страница не загрузилась за 0.2 с"));
+        QCOMPARE(failure.reason(), QString("time-out after 0.2 s"));
         // A late completion of the abandoned page changes nothing.
         fake->records = {{"http://site.test/late", ""}};
         fake->complete(true, "http://site.test/");

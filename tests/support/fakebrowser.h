@@ -36,13 +36,15 @@ public:
     QMap<QString, QList<InputElement>> elements; // by tag name
     QList<FormElement> form;
     QString failure;
+    // What every top-level completion carries: a failed load completes with the engine's error page.
+    LoadFailure pageFailure;
 
     using Browser::Browser;
 
     // The current document, or the given one, completes.
     void complete(bool topLevel = true, const QString &url = QString())
     {
-        reportComplete(topLevel, url.isEmpty() ? location : url);
+        reportComplete(topLevel, url.isEmpty() ? location : url, pageFailure);
     }
 
     QString locationUrl() const override { return location; }

@@ -28,6 +28,13 @@ public:
 <script>var a = document.createElement('a'); a.href = '/scripted.html'; a.textContent = 's';
 document.body.appendChild(a);</script>
 </body></html>)");
+        // Links of its own host over both schemes (the scheme and host of the page are known only
+        // when it loads), of another site, and two that differ only in letter case.
+        m_server.serve("/mixed/", R"(<html><body><a href="/p1.html">p1</a> <a href="/Page1.html">P1</a>
+<a href="http://other.test/x">x</a> <a href="https://other.test/y">y</a>
+<script>for (const scheme of ['http', 'https']) { const a = document.createElement('a');
+a.href = scheme + '://' + location.host + '/' + scheme + '.html'; a.textContent = scheme;
+document.body.appendChild(a); }</script></body></html>)");
         m_server.serve("/frame.html", R"(<html><body><a href="/inframe.html">in frame</a></body></html>)");
         m_server.serve("/form.html", R"(<html><body>
 <form action="/result.html" method="get"><input id="q" name="q" value="start"><input type="submit" value="Найти"></form>

@@ -170,34 +170,44 @@ private slots:
         QTest::addColumn<Inputs>("inputs");
         QTest::addColumn<Form>("form");
         QTest::addColumn<int>("never");
+        QTest::addColumn<int>("failure"); // a LoadFailure::Kind every page load ends with
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("pauses");
+        const int loads = LoadFailure::None;
         const Inputs box{{"text", ""}};
         const Form button{{"INPUT", "submit", "Найти"}};
         const QString results = FakeSearchEngine::ResultsUrl + "сайты о саде";
-        QTest::newRow("no box") << Inputs{{"q", ""}} << button << 0
+        QTest::newRow("no box") << Inputs{{"q", ""}} << button << 0 << loads
                                 << "На странице поисковика http://search.test/ нет поля запроса" << 0;
         QTest::newRow("captcha: a form without the box")
-            << Inputs{{"rep", ""}} << button << 0 << "нет поля запроса" << 0;
-        QTest::newRow("no button") << box << Form{{"INPUT", "submit", "Search"}} << 0
+            << Inputs{{"rep", ""}} << button << 0 << loads << "нет поля запроса" << 0;
+        QTest::newRow("no button") << box << Form{{"INPUT", "submit", "Search"}} << 0 << loads
                                    << "На странице поисковика http://search.test/ нет кнопки \"Найти\"" << 1;
-        QTest::newRow("no form") << box << Form{} << 0 << "нет кнопки \"Найти\"" << 1;
+        QTest::newRow("no form") << box << Form{} << 0 << loads << "нет кнопки \"Найти\"" << 1;
+        QTest::newRow("start page fails to load")
+            << box << button << 0 << int(LoadFailure::ConnectionRefused)
+            << "Не удалось загрузить страницу поисковика http://search.test/: сервер отклонил соединение" << 0;
         QTest::newRow("start page never ready")
-            << box << button << 1 << "Страница http://search.test/ не загрузилась за 0.3 с" << 0;
+            << box << button << 1 << loads
+            << "Не удалось загрузить страницу поисковика http://search.test/: страница не загрузилась за 0.3 с" << 0;
         QTest::newRow("result page never completes")
-            << box << button << 2
-            << "Страница результатов поиска (запрос отправлен со страницы http://search.test/) не загрузилась за 0.3 с"
+            << box << button << 2 << loads
+            << "Не удалось загрузить страницу поисковика (результаты запроса со страницы http://search.test/): "
+               "страница не загрузилась за 0.3 с"
             << 1;
         QTest::newRow("further page never completes")
-            << box << button << 3 << "Страница " + results + "&p=1 не загрузилась за 0.3 с" << 2;
+            << box << button << 3 << loads
+            << "Не удалось загрузить страницу поисковика " + results + "&p=1: страница не загрузилась за 0.3 с" << 2;
     }
     void brokenEngineEndsTheRun()
     {
         QFETCH(QList<Browser::InputElement>, inputs);
         QFETCH(QList<Browser::FormElement>, form);
         QFETCH(int, never);
+        QFETCH(int, failure);
         QFETCH(QString, message);
         QFETCH(int, pauses);
+        engine->pageFailure = {LoadFailure::Kind(failure)};
         engine->startInputs = inputs;
         engine->startForm = form;
         engine->startCompletes = never != 1;

@@ -140,7 +140,11 @@ private slots:
         QTest::newRow("captcha: a form without the box") << "/captcha/"
                                                          << "нет поля запроса";
         QTest::newRow("never completes") << "/hang/"
-                                         << "не загрузилась за 3 с";
+                                         << "Не удалось загрузить страницу поисковика " + site.url("/hang/")
+                + ": страница не загрузилась за 3 с";
+        QTest::newRow("404") << "/missing/"
+                             << "Не удалось загрузить страницу поисковика " + site.url("/missing/")
+                + ": сервер ответил кодом HTTP 404";
     }
     void brokenStartPage()
     {
@@ -154,6 +158,7 @@ private slots:
         QVERIFY2(text.contains(message) && text.contains(site.url(path)), qPrintable(text));
         QVERIFY(site.searches().empty());
         QVERIFY(inputsEnabled());
+        QCOMPARE(child<QProgressBar>(Form8, "ProgressBar2")->value(), 0);
         QVERIFY(Form8->WebBrowser1()->scriptsEnabled());
         QCOMPARE(Form8->WebBrowser1()->locationUrl(), site.url(path));
     }
