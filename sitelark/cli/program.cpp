@@ -1,9 +1,9 @@
 #include "cli/program.h"
 
 #include "base/error.h"
+#include "base/version.h"
 #include "cli/interruption.h"
 #include "cli/output.h"
-#include "update/updater.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,8 +122,8 @@ int run(const QStringList &arguments, const QList<Command> &commands)
     if (!program.parse(QStringList(self) + arguments))
         return badUsage(program.errorText(), QString());
     if (program.isSet(version)) {
-        Output::write(QStringLiteral("%1 %2\n")
-                          .arg(QString::fromLatin1(ProgramName), QString::fromLatin1(Updater::Version))
+        Output::write(QStringLiteral("%1 %2 (update channel %3)\n")
+                          .arg(QString::fromLatin1(ProgramName), Version::program(), Version::updateChannel())
                           .toUtf8());
         return Success;
     }
@@ -173,7 +173,7 @@ int main(int argc, char **argv, const QList<Command> &commands, const EngineAppl
     if (command && command->engine && !engineApplication)
         return handOverToEngine(argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(Updater::Version));
+    QCoreApplication::setApplicationVersion(Version::program());
     // Standard error carries the messages and the progress, not the work's log, the engine's
     // report of its graphics set-up nor the pages' console; QT_LOGGING_RULES still shows them.
     QLoggingCategory::setFilterRules(

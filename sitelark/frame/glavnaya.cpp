@@ -1,6 +1,7 @@
 #include "frame/glavnaya.h"
 
 #include "base/site.h"
+#include "base/version.h"
 #include "browser/webenginebrowser.h"
 #include "frame/kosh.h"
 #include "linkfinder/harvest.h"
@@ -51,6 +52,7 @@ TForm1::TForm1(QWidget *parent)
       IdHTTP1(new HttpClient(this)), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    setWindowTitle(Version::programTitle());
     m_harvest = new PageHarvest([] { return std::make_unique<WebEngineBrowser>(); },
                                 [] { return Form5 ? Form5->searchOptions() : SearchOptions(); }, this);
     FormBase::setMainWindow(this);

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "base/version.h"
 #include "browser/webenginebrowser.h"
 #include "frame/glavnaya.h"
 #include "frame/kosh.h"
@@ -23,7 +24,7 @@ namespace Startup {
 void setUpApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Sitelark"));
-    app.setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    app.setApplicationDisplayName(Version::programTitle());
     DesktopSetup::apply(app);
     // The windows are laid out for a small sans-serif face.
     QFont font(QStringLiteral("Tahoma"), 8);

@@ -5,10 +5,8 @@
 class QApplication;
 class QWidget;
 
-// The program start: application title and the ten windows, each once, in their fixed order.
+// The program start: application title (Version::programTitle) and the ten windows, each once, in their fixed order.
 namespace Startup {
-
-constexpr const char *ApplicationTitle = "Sitelark v1.2";
 
 void setUpApplication(QApplication &app);
 // Returns the windows in the order they were created.

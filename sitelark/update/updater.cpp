@@ -1,6 +1,7 @@
 #include "update/updater.h"
 
 #include "base/programfolder.h"
+#include "base/version.h"
 
 namespace Updater {
 
@@ -14,7 +15,7 @@ QString &overridden()
 
 QString argument()
 {
-    return QStringLiteral("/u") + QLatin1String(Version);
+    return QStringLiteral("/u") + Version::updateChannel();
 }
 
 QString fileName()

@@ -5,10 +5,7 @@
 // The updater program beside Sitelark and what Sitelark hands it.
 namespace Updater {
 
-// The program's version: the only version value in use, compared by the update endpoint alone.
-inline constexpr char Version[] = "120.1";
-
-// "/u" followed by the version, with no blank.
+// "/u" followed by the update channel's version (Version::updateChannel), with no blank.
 QString argument();
 // "Relayn" ("Relayn.exe" on Windows).
 QString fileName();

@@ -12,7 +12,6 @@
 #include "referer/refererrun.h"
 #include "tools/maskfinder.h"
 #include "tools/sitemapscan.h"
-#include "update/updater.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -129,7 +128,7 @@ private slots:
         QTest::newRow("engine command") << QStringList{"links", "--help"}
                                         << QStringList{"Usage: sitelark-cli links", "--classes", "--timeout"};
         QTest::newRow("version") << QStringList{"--version"}
-                                 << QStringList{QStringLiteral("sitelark-cli %1\n").arg(Updater::Version)};
+                                 << QStringList{QStringLiteral("sitelark-cli 1.2 (update channel 120.1)\n")};
     }
     void helpAndVersion()
     {
