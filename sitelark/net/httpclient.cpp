@@ -42,6 +42,8 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", options.userAgent);
     request.setRawHeader("Accept", options.accept);
+    if (!options.acceptCharset.isEmpty())
+        request.setRawHeader("Accept-Charset", options.acceptCharset);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                  : QNetworkRequest::ManualRedirectPolicy);

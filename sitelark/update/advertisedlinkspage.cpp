@@ -8,10 +8,13 @@ namespace AdvertisedLinks {
 
 AdvertisedLinkRecords load(HttpClient &client, const QString &site, int timeoutMs)
 {
+    // The client asks for UTF-8 from now on, for this request and those after it.
+    HttpOptions options = client.options();
+    options.acceptCharset = "UTF-8";
+    client.setOptions(options);
     if (site.isEmpty())
         return {};
     const QUrl url(site + QStringLiteral("/progs/links.html"));
-    HttpOptions options = client.options();
     options.stallTimeoutMs = timeoutMs;
     // Room for the longest first line in any encoding and what follows it, not for a flood.
     options.maxBytes = 8 * MaxLineLength;

@@ -6,6 +6,7 @@
 #include "frame/loading.h"
 #include "frame/newyear.h"
 #include "localserver.h"
+#include "net/httpclient.h"
 #include "scripteddialogs.h"
 #include "standinrecord.h"
 #include "testprogram.h"
@@ -236,8 +237,10 @@ private slots:
     {
         LocalServer server;
         std::atomic<int> requests = 0;
-        server.server().Get("/progs/links.html", [&](const httplib::Request &, httplib::Response &res) {
+        std::string charset;
+        server.server().Get("/progs/links.html", [&](const httplib::Request &req, httplib::Response &res) {
             ++requests;
+            charset = req.get_header_value("Accept-Charset");
             res.set_content("10;5;%D0%A1%D0%B0%D0%B9%D1%82+1;http://a.test/?x=1;y=2\\"
                             "-5;20;<b>Two</b>;javascript:alert(1)\\\r\n"
                             "30;5;Ignored;http://c.test/\\",
@@ -247,6 +250,8 @@ private slots:
         TestProgram program;
 
         QCOMPARE(requests.load(), 1);
+        QCOMPARE(charset, std::string("UTF-8"));
+        QCOMPARE(Form1->IdHTTP1->options().acceptCharset, QByteArray("UTF-8")); // kept for later requests
         QVERIFY(dialogs.messages.isEmpty());
         const QList<QLabel *> labels = rekLabels();
         QCOMPARE(labels.size(), 2);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -118,16 +119,29 @@ private slots:
     {
         LocalServer server;
         std::string userAgent;
+        std::vector<std::string> charsets; // the Accept-Charset of each request, "-" for none
+        const auto charset = [&](const httplib::Request &req) {
+            charsets.push_back(req.has_header("Accept-Charset") ? req.get_header_value("Accept-Charset") : "-");
+        };
         server.server().Get("/progs/links.html", [&](const httplib::Request &req, httplib::Response &res) {
             userAgent = req.get_header_value("User-Agent");
+            charset(req);
             res.set_content("10;5;%D0%A1%D0%B0%D0%B9%D1%82+1;http://a.test/\\\r\n20;5;Second;http://b.test/\\",
                             "text/html; charset=utf-8");
         });
+        server.server().Get("/other", [&](const httplib::Request &req, httplib::Response &res) {
+            charset(req);
+            res.set_content("x", "text/plain");
+        });
         HttpClient client;
+        client.get(QUrl(server.url(QStringLiteral("/other"))));
         const AdvertisedLinkRecords records = AdvertisedLinks::load(client, server.url(QString()));
         QCOMPARE(rows(records.links), QStringList{"10,5,Сайт 1,http://a.test/"}); // the first line only
         QVERIFY(records.error.isEmpty());
         QCOMPARE(QString::fromStdString(userAgent), QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+        // The client asks for UTF-8 from the links page on, and keeps asking.
+        client.get(QUrl(server.url(QStringLiteral("/other"))));
+        QCOMPARE(charsets, (std::vector<std::string>{"-", "UTF-8", "UTF-8"}));
     }
 
     void failedRequests_data()
