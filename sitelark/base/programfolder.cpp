@@ -13,11 +13,35 @@ QString &overridden()
     static QString fileName;
     return fileName;
 }
+
+QString &executableFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString executableFolder()
+{
+    const QString &folder = executableFolderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+QString installedDataFolder()
+{
+    return QDir::cleanPath(executableFolder() + QStringLiteral("/../share/sitelark"));
+}
+
+QString userConfigFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
 } // namespace
 
 QString path()
 {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
+    return QDir::toNativeSeparators(executableFolder() + u'/');
 }
 
 QString file(const QString &relativeName)
@@ -25,21 +49,39 @@ QString file(const QString &relativeName)
     return path() + relativeName;
 }
 
+void setExecutableFolder(const QString &folder)
+{
+    executableFolderOverride() = folder;
+}
+
+bool isInstalled()
+{
+    return QFileInfo(installedDataFolder()).isDir();
+}
+
+QString dataFolder()
+{
+    return QDir::toNativeSeparators(isInstalled() ? installedDataFolder() : executableFolder());
+}
+
 QString settingsFile()
 {
     if (!overridden().isEmpty())
         return overridden();
-    const QString beside = file(QStringLiteral("Settings.ini"));
-    if (QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
-        return beside;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/Settings.ini");
+    // Root may write anywhere, so an installed copy never asks whether its folder is writable.
+    if (!isInstalled() && QFileInfo(executableFolder()).isWritable())
+        return file(QStringLiteral("Settings.ini"));
+    return userConfigFolder() + QStringLiteral("/Settings.ini");
 }
 
 void setSettingsFile(const QString &fileName)
 {
     overridden() = fileName;
+}
+
+QString writableFile(const QString &name)
+{
+    return QFileInfo(settingsFile()).dir().filePath(name);
 }
 
 } // namespace ProgramFolder

@@ -52,7 +52,7 @@ QString listingFile()
     if (QFileInfo(QStringLiteral("C:/")).isDir())
         return QStringLiteral("C:\\f.txt");
 #endif
-    return ProgramFolder::file(QStringLiteral("f.txt"));
+    return ProgramFolder::writableFile(QStringLiteral("f.txt"));
 }
 
 void setListingFile(const QString &fileName)

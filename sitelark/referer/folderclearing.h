@@ -27,8 +27,9 @@ private:
     QFileInfoList m_entries;
 };
 
-// Where the listing goes: C:\f.txt when drive C: exists (Windows), else f.txt in the program's
-// folder; or the file set by setListingFile.
+// Where the listing goes: C:\f.txt when drive C: exists (Windows), else f.txt beside the settings
+// file (the program's folder, or the per-user one of an installed copy); or the file set by
+// setListingFile.
 QString listingFile();
 void setListingFile(const QString &fileName); // an explicit file (tests); empty: the rule above
 
