@@ -1,5 +1,6 @@
 #include "frame/glavnaya.h"
 
+#include "base/programfolder.h"
 #include "base/site.h"
 #include "base/version.h"
 #include "browser/webenginebrowser.h"
@@ -38,7 +39,7 @@ TForm1 *Form1 = nullptr;
 namespace {
 const QString authorName = QStringLiteral("Sitelark team");
 const QString contactNumber = QStringLiteral("000000000");
-const QString helpFile = QStringLiteral("SitelarkHelp.chm");
+const QString helpFile = QStringLiteral("SitelarkHelp.html");
 
 void openSitePage(const QString &address)
 {
@@ -259,11 +260,13 @@ void TForm1::N6Click()
 
 void TForm1::N15Click()
 {
-    // The help file is looked up by its bare name in the current folder; when it is missing
-    // nothing happens.
-    const QFileInfo help(QDir::current(), helpFile);
-    if (help.exists())
-        Shell::open(QUrl::fromLocalFile(help.absoluteFilePath()));
+    const QFileInfo help(QDir(ProgramFolder::dataFolder()), helpFile);
+    const QString shown = QDir::toNativeSeparators(help.absoluteFilePath());
+    if (!help.isFile())
+        return Dialogs::showError(this, QStringLiteral("Файл справки не найден: %1").arg(shown));
+    if (!Shell::open(QUrl::fromLocalFile(help.absoluteFilePath())))
+        Dialogs::showMessage(
+            this, QStringLiteral("Не удалось открыть справку. Откройте в браузере файл справки:\n%1").arg(shown));
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

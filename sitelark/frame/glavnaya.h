@@ -57,6 +57,8 @@ public:
     QWidget *Panel1() const;
     // "Проверка обновлений": runs the updater whatever day the last check was.
     void N20Click();
+    // "Справка": the help page of the data folder, with the desktop's opener.
+    void N15Click();
 
 signals:
     // The start-up window goes up over the main window at its first showing.
@@ -82,7 +84,6 @@ private:
     QString m_saveFileName = QStringLiteral("links.txt");
     void Label1Click();
     void N6Click();
-    void N15Click();
 };
 
 extern TForm1 *Form1;

@@ -7,22 +7,29 @@
 namespace Shell {
 
 namespace {
-std::function<void(const QUrl &)> &opener()
+std::function<bool(const QUrl &)> &opener()
 {
-    static std::function<void(const QUrl &)> function;
+    static std::function<bool(const QUrl &)> function;
     return function;
 }
 } // namespace
 
-void open(const QUrl &url)
+bool open(const QUrl &url)
 {
-    if (opener())
-        opener()(url);
-    else
-        QDesktopServices::openUrl(url);
+    return opener() ? opener()(url) : QDesktopServices::openUrl(url);
 }
 
 void setOpener(std::function<void(const QUrl &)> function)
+{
+    if (!function)
+        return setOpenerWithResult({});
+    setOpenerWithResult([function = std::move(function)](const QUrl &url) {
+        function(url);
+        return true;
+    });
+}
+
+void setOpenerWithResult(std::function<bool(const QUrl &)> function)
 {
     opener() = std::move(function);
 }

@@ -7,8 +7,10 @@
 // Hands files and addresses to the desktop. Tests replace the opener to see what was opened.
 namespace Shell {
 
-void open(const QUrl &url);
-void setOpener(std::function<void(const QUrl &)> opener); // empty restores the desktop's
+// Returns whether the desktop took the address.
+bool open(const QUrl &url);
+void setOpener(std::function<void(const QUrl &)> opener); // one that always succeeds; empty restores the desktop's
+void setOpenerWithResult(std::function<bool(const QUrl &)> opener); // one that says whether it opened
 
 // True for an absolute http or https address.
 bool isWebAddress(const QString &address);

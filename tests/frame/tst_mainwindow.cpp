@@ -1,12 +1,15 @@
 #include "base/error.h"
+#include "base/programfolder.h"
 #include "frame/glavnaya.h"
 #include "frame/kosh.h"
 #include "scripteddialogs.h"
+#include "testfiles.h"
 #include "testprogram.h"
 #include "testwidgets.h"
 #include "widgets/dialogs.h"
 #include "widgets/formbase.h"
 #include "widgets/guard.h"
+#include "widgets/shell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -347,7 +351,7 @@ private slots:
         QCOMPARE(m_program->opened.size(), opened ? 1 : 0);
     }
 
-    void sitePagesAndHelp()
+    void sitePages()
     {
         qputenv("SITELARK_SITE_URL", "");
         Form1->findChild<QAction *>("N3")->trigger();
@@ -360,19 +364,61 @@ private slots:
         QCOMPARE(m_program->opened.size(), 2);
         QCOMPARE(m_program->opened[0].toString(), QStringLiteral("http://127.0.0.1:9/"));
         QVERIFY(m_program->opened[1].toString().startsWith(QStringLiteral("http://127.0.0.1:9/")));
+    }
 
-        m_program->opened.clear();
-        const QString before = QDir::currentPath();
-        const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
-        QDir::setCurrent(m_program->folder());
+    void helpFromTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("layout"); // "installed", "build" or "missing"
+        QTest::addColumn<bool>("openerWorks");
+        QTest::newRow("installed") << "installed" << true;
+        QTest::newRow("build folder") << "build" << true;
+        QTest::newRow("opener fails") << "installed" << false;
+        QTest::newRow("no help file") << "missing" << true;
+    }
+    void helpFromTheDataFolder()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, openerWorks);
+        QTemporaryDir tree;
+        QString expected;
+        if (layout == u"build") {
+            // The program as built: its help page beside it.
+            ProgramFolder::setExecutableFolder(QStringLiteral(BUILT_PROGRAM_FOLDER));
+            expected = QStringLiteral(BUILT_PROGRAM_FOLDER "/SitelarkHelp.html");
+        } else {
+            QVERIFY(QDir().mkpath(tree.filePath("usr/bin")));
+            QVERIFY(QDir().mkpath(tree.filePath("usr/share/sitelark")));
+            expected = tree.filePath("usr/share/sitelark/SitelarkHelp.html");
+            if (layout == u"installed")
+                QVERIFY(QFile::copy(QStringLiteral(HELP_SOURCE), expected));
+            ProgramFolder::setExecutableFolder(tree.filePath("usr/bin"));
+        }
+        const auto restore = qScopeGuard([this] {
+            ProgramFolder::setExecutableFolder({});
+            Shell::setOpener([this](const QUrl &url) { m_program->opened << url; });
+        });
+        QList<QUrl> tried;
+        Shell::setOpenerWithResult([&](const QUrl &url) {
+            tried << url;
+            return openerWorks;
+        });
+        // No working folder is needed: the test's own is elsewhere.
+        QVERIFY(QDir::currentPath() != QFileInfo(expected).absolutePath());
+
         Form1->findChild<QAction *>("N15")->trigger();
-        QVERIFY(m_program->opened.isEmpty());
-        QFile help(m_program->filePath("SitelarkHelp.chm"));
-        QVERIFY(help.open(QIODevice::WriteOnly));
-        help.close();
-        Form1->findChild<QAction *>("N15")->trigger();
-        QCOMPARE(m_program->opened.size(), 1);
-        QVERIFY(m_program->opened[0].isLocalFile());
+        if (layout == u"missing") {
+            QVERIFY(tried.isEmpty());
+        } else {
+            QCOMPARE(tried, QList<QUrl>{QUrl::fromLocalFile(expected)});
+            QCOMPARE(TestFiles::bytes(expected), TestFiles::bytes(QStringLiteral(HELP_SOURCE)));
+        }
+        if (openerWorks && layout != u"missing") {
+            QVERIFY(m_dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(m_dialogs.messages.size(), 1);
+            QVERIFY2(m_dialogs.messages[0].text.contains(QDir::toNativeSeparators(expected)),
+                     qPrintable(m_dialogs.messages[0].text));
+        }
     }
 
     void handlerErrorsAreShownAndTheProgramGoesOn()
