@@ -10,6 +10,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
 #include "widgets/memolines.h"
+#include "widgets/savelocation.h"
 
 #include <QAction>
 #include <QDir>
@@ -419,7 +420,8 @@ void TForm6::CheckBox8Click()
 
 void TForm6::Button2Click()
 {
-    const QString folder = Dialogs::port().existingFolder(this, QStringLiteral("Выберите каталог"), QString());
+    const QString folder = Dialogs::port().existingFolder(this, QStringLiteral("Выберите каталог"),
+                                                          SaveLocation::startFolder(ui->Edit1->text()));
     if (!folder.isEmpty())
         ui->Edit1->setText(QDir::toNativeSeparators(folder));
 }

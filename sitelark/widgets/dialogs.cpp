@@ -1,5 +1,7 @@
 #include "widgets/dialogs.h"
 
+#include "widgets/savelocation.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -61,6 +63,14 @@ void showMessage(QWidget *parent, const QString &text)
 void showError(QWidget *parent, const QString &text)
 {
     port().message(parent, QApplication::applicationDisplayName(), text, QMessageBox::Critical);
+}
+
+QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName, const QString &filter)
+{
+    const QString chosen = port().saveFileName(parent, caption, SaveLocation::proposed(fileName), filter);
+    if (!chosen.isEmpty())
+        SaveLocation::remember(chosen);
+    return chosen;
 }
 
 } // namespace Dialogs

@@ -32,4 +32,8 @@ void setPort(DialogPort *port); // nullptr restores the real dialogs
 void showMessage(QWidget *parent, const QString &text);
 void showError(QWidget *parent, const QString &text);
 
+// The port's save dialog, opened where SaveLocation proposes for the file name; the folder of the
+// name chosen is remembered for the next one. Empty when the user cancels.
+QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName, const QString &filter);
+
 } // namespace Dialogs

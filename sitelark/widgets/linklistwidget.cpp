@@ -95,7 +95,7 @@ LinkListWidget::SaveDialog LinkListWidget::linksSaveDialog()
 
 QString LinkListWidget::saveAs(const SaveDialog &dialog, const QString &proposedName, bool withoutHttp)
 {
-    QString fileName = Dialogs::port().saveFileName(window(), dialog.caption, proposedName, dialog.filter);
+    QString fileName = Dialogs::saveFileName(window(), dialog.caption, proposedName, dialog.filter);
     if (fileName.isEmpty()) {
         if (!dialog.cancelledMessage.isEmpty())
             Dialogs::showMessage(window(), dialog.cancelledMessage);

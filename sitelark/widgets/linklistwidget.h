@@ -63,9 +63,9 @@ public:
     };
     // The dialog of the windows that save found links.
     static SaveDialog linksSaveDialog();
-    // Asks for a file name, proposing the given one, and writes the texts (without a leading
-    // "http://" when asked); returns the name written, or an empty text when the user cancelled.
-    // A name without an extension gets ".txt".
+    // Asks for a file name, proposing the given one (in the folder last used, see SaveLocation),
+    // and writes the texts (without a leading "http://" when asked); returns the name written, or
+    // an empty text when the user cancelled. A name without an extension gets ".txt".
     QString saveAs(const SaveDialog &dialog, const QString &proposedName, bool withoutHttp);
 
     // The horizontal extent: the widest entry plus 2 pixels. Measuring every entry costs time on

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -351,6 +352,10 @@ private slots:
         dialogs.fileNames = QStringList{first, second};
         dialogs.proposedFileNames.clear();
         dialogs.fileDialogCaptions.clear();
+        // The first dialog opens in the home folder, whatever the working folder.
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+        qputenv("HOME", program->folder().toUtf8());
         withoutHttp->setChecked(false);
         QTest::mouseClick(child<QPushButton>(Form1, "Button2"), Qt::LeftButton);
         withoutHttp->setChecked(true);
@@ -361,7 +366,7 @@ private slots:
                  QByteArray("http://a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
         QCOMPARE(TestFiles::bytes(second), QByteArray("a.test/\r\nhttps://b.test/\r\nHTTP://c.test/\r\n"));
         QCOMPARE(dialogs.fileDialogCaptions, QStringList({"Сохранение ссылок", "Сохранение ссылок"}));
-        QCOMPARE(dialogs.proposedFileNames, QStringList({"links.txt", first + ".txt"}));
+        QCOMPARE(dialogs.proposedFileNames, QStringList({program->filePath("links.txt"), first + ".txt"}));
         QCOMPARE(dialogs.fileDialogFilters.last(), QString("TXT-files (*.txt)"));
 
         // Cancelled: a message and no file.

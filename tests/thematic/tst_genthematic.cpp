@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -277,6 +278,10 @@ private slots:
         const QString second = dir.filePath("other.txt");
         QVERIFY(TestFiles::write(second, "old contents that are longer than the new ones\r\n"));
         dialogs.fileNames = {first, second};
+        // The first dialog opens in the home folder, whatever the working folder.
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+        qputenv("HOME", dir.path().toUtf8());
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
         // Cancelled: nothing happens.
@@ -287,7 +292,7 @@ private slots:
         QCOMPARE(TestFiles::bytes(second), expected);
         QCOMPARE(dialogs.fileDialogCaptions, QStringList(3, "Сохранение..."));
         QCOMPARE(dialogs.fileDialogFilters, QStringList(3, "txt (*.txt)"));
-        QCOMPARE(dialogs.proposedFileNames, QStringList({"sites.txt", first + ".txt", second}));
+        QCOMPARE(dialogs.proposedFileNames, QStringList({dir.filePath("sites.txt"), first + ".txt", second}));
         QCOMPARE(dialogs.texts(), QStringList{"Список ссылок пуст!"});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -488,11 +489,15 @@ private slots:
         dialogs.fileNames = QStringList{first};
         dialogs.proposedFileNames.clear();
         dialogs.fileDialogCaptions.clear();
+        // The first dialog opens in the home folder, whatever the working folder.
+        const QByteArray home = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+        qputenv("HOME", dir.path().toUtf8());
         QTest::mouseClick(button("Button2"), Qt::LeftButton);
         QCOMPARE(TestFiles::bytes(first + ".txt"),
                  QByteArray("http://a.test/\r\nhttp://site.test/страница\r\n x &amp; y \r\n"));
         QCOMPARE(dialogs.fileDialogCaptions, QStringList{"Сохранение ссылок"});
-        QCOMPARE(dialogs.proposedFileNames, QStringList{"links.txt"});
+        QCOMPARE(dialogs.proposedFileNames, QStringList{dir.filePath("links.txt")});
         QCOMPARE(dialogs.fileDialogFilters.last(), QString("TXT-files (*.txt)"));
 
         // Cancelled: the message, and the earlier file stays as it was.
