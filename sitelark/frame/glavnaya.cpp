@@ -69,6 +69,7 @@ TForm1::TForm1(QWidget *parent)
     IdHTTP1->setObjectName(QStringLiteral("IdHTTP1"));
     ui->N16->setSeparator(true);
     ui->N14->setSeparator(true);
+    updateSiteEntries();
     ui->Label1->installEventFilter(this);
 
     connectMenus();
@@ -101,6 +102,7 @@ void TForm1::connectMenus()
     connect(ui->N15, &QAction::triggered, this, guarded([this] { N15Click(); }));
     connect(ui->N6, &QAction::triggered, this, guarded([this] { N6Click(); }));
     connect(ui->N20, &QAction::triggered, this, guarded([this] { N20Click(); }));
+    connect(ui->N5, &QMenu::aboutToShow, this, &TForm1::updateSiteEntries);
     connect(ui->LinkLabel1, &QLabel::linkActivated, this,
             [this](const QString &link) { runGuarded([&] { LinkLabel1LinkClick(link); }); });
     connect(ui->N4, &QAction::triggered, this, guarded([this] { close(); }));
@@ -245,7 +247,16 @@ QWidget *TForm1::Panel1() const
 
 void TForm1::N20Click()
 {
+    if (Site::siteUrl().isEmpty())
+        return Dialogs::showMessage(this, QStringLiteral("Сайт разработчика не задан: проверять обновления негде."));
     Handover::forcedCheck(Updater::path());
+}
+
+void TForm1::updateSiteEntries()
+{
+    const bool site = !Site::siteUrl().isEmpty();
+    ui->N3->setEnabled(site);
+    ui->N17->setEnabled(site);
 }
 
 void TForm1::Label1Click()

@@ -55,10 +55,13 @@ public:
     void LinkLabel1LinkClick(const QString &link);
     // The bottom strip that holds the advertised links.
     QWidget *Panel1() const;
-    // "Проверка обновлений": runs the updater whatever day the last check was.
+    // "Проверка обновлений": runs the updater whatever day the last check was; without a maker
+    // site it says there is none.
     void N20Click();
     // "Справка": the help page of the data folder, with the desktop's opener.
     void N15Click();
+    // The entries that open the maker's pages are usable only when there is a maker site.
+    void updateSiteEntries();
 
 signals:
     // The start-up window goes up over the main window at its first showing.

@@ -353,14 +353,28 @@ private slots:
 
     void sitePages()
     {
+        QAction *site = Form1->findChild<QAction *>("N3");
+        QAction *ordering = Form1->findChild<QAction *>("N17");
+        auto *help = Form1->findChild<QMenu *>("N5");
+        // The help menu looks at the site each time it opens.
+        const auto openHelpMenu = [help] {
+            help->popup(QPoint(0, 0));
+            help->hide();
+        };
         qputenv("SITELARK_SITE_URL", "");
-        Form1->findChild<QAction *>("N3")->trigger();
-        Form1->findChild<QAction *>("N17")->trigger();
+        openHelpMenu();
+        QVERIFY(!site->isEnabled());
+        QVERIFY(!ordering->isEnabled());
+        site->trigger();
+        ordering->trigger();
         QVERIFY(m_program->opened.isEmpty()); // no site: nothing contacted
 
         qputenv("SITELARK_SITE_URL", "http://127.0.0.1:9/");
-        Form1->findChild<QAction *>("N3")->trigger();
-        Form1->findChild<QAction *>("N17")->trigger();
+        openHelpMenu();
+        QVERIFY(site->isEnabled());
+        QVERIFY(ordering->isEnabled());
+        site->trigger();
+        ordering->trigger();
         QCOMPARE(m_program->opened.size(), 2);
         QCOMPARE(m_program->opened[0].toString(), QStringLiteral("http://127.0.0.1:9/"));
         QVERIFY(m_program->opened[1].toString().startsWith(QStringLiteral("http://127.0.0.1:9/")));

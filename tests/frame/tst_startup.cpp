@@ -333,6 +333,12 @@ private slots:
         {
             TestProgram sameDay(start);
             QCOMPARE(updaterStarts().size(), 1); // checked today already
+            // Without a maker site there is nothing to ask: the command says so.
+            Form1->findChild<QAction *>("N20")->trigger();
+            QCOMPARE(updaterStarts().size(), 1);
+            QCOMPARE(dialogs.texts(), QStringList{"Сайт разработчика не задан: проверять обновления негде."});
+            dialogs.messages.clear();
+            qputenv("SITELARK_SITE_URL", "http://127.0.0.1:9");
             Form1->findChild<QAction *>("N20")->trigger();
             const auto starts = updaterStarts();
             QCOMPARE(starts.size(), 2);
@@ -340,6 +346,7 @@ private slots:
             QCOMPARE(stringToDate(starts[1]["UpdDate"]), QDate(1999, 1, 1)); // written before the start
             QCOMPARE(settingsIn(folder.path()).readDate("Updater", "UpdDate", {}), today);
             QVERIFY(dialogs.messages.isEmpty());
+            qunsetenv("SITELARK_SITE_URL");
         }
         Clock::setFixed(QDateTime(today.addDays(1), QTime(8, 0)));
         TestProgram nextDay(start);
