@@ -46,6 +46,13 @@ void openSitePage(const QString &address)
     if (!address.isEmpty())
         Shell::openWebAddress(address);
 }
+
+void makeSeparator(QAction *action)
+{
+    // A separator's text would be drawn in it by some styles.
+    action->setText(QString());
+    action->setSeparator(true);
+}
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -67,8 +74,8 @@ TForm1::TForm1(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     IdHTTP1->setObjectName(QStringLiteral("IdHTTP1"));
-    ui->N16->setSeparator(true);
-    ui->N14->setSeparator(true);
+    makeSeparator(ui->N16);
+    makeSeparator(ui->N14);
     updateSiteEntries();
     ui->Label1->installEventFilter(this);
 

@@ -120,8 +120,11 @@ void LinkListWidget::setPopupMenu(QMenu *menu, const PopupActions &actions)
     add(actions.open, &LinkListWidget::openCurrent);
     add(actions.copy, &LinkListWidget::copyCurrent);
     add(actions.separator, nullptr);
-    if (actions.separator)
+    if (actions.separator) {
+        // Some styles draw a separator's text in it: the line stands alone.
+        actions.separator->setText(QString());
         actions.separator->setSeparator(true);
+    }
     add(actions.remove, &LinkListWidget::deleteSelected);
 }
 

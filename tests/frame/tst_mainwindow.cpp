@@ -176,10 +176,13 @@ private slots:
                                               "Генератор поисковых HTTP-Referer'ов",
                                               "Подбор тематических сайтов (Yandex)",
                                               "Кодирование и декодирование кириллицы"};
-        QTest::newRow("help")
-            << "N5"
-            << QStringList{"Сайт", "Поддержать разработчика", "Заказ программ", "", "Справка", "Проверка обновлений",
-                           "",     "О программе..."};
+        // A separator is a line alone: styles draw a separator's text in it.
+        QTest::newRow("help") << "N5"
+                              << QStringList{"Сайт",    "Поддержать разработчика", "Заказ программ", "<line>",
+                                             "Справка", "Проверка обновлений",     "<line>",         "О программе..."};
+        QTest::newRow("list pop-up") << "PopupMenu1"
+                                     << QStringList{"Открыть в браузере", "Скопировать адрес страницы", "<line>",
+                                                    "Удалить"};
         QTest::newRow("popup") << "PopupMenu2"
                                << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
                                               "Генератор поисковых HTTP-Referer'ов",
@@ -195,7 +198,7 @@ private slots:
         QVERIFY(m);
         QStringList actual;
         for (QAction *a : m->actions())
-            actual << (a->isSeparator() ? QString() : a->text());
+            actual << (a->isSeparator() ? QStringLiteral("<line%1>").arg(a->text()) : a->text());
         QCOMPARE(actual, captions);
         QStringList top;
         for (QAction *a : Form1->findChild<QMenuBar *>("MainMenu1")->actions())
