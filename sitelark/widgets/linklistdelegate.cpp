@@ -125,11 +125,14 @@ void LinkListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
+    // A selected entry is drawn as selected text is, so it stays readable on the selection.
     const QVariant foreground = index.data(Qt::ForegroundRole);
-    const bool selected = opt.state & QStyle::State_Selected;
-    const QColor color = foreground.isValid()
-        ? foreground.value<QBrush>().color()
-        : opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+        : (opt.state & QStyle::State_Active)                                ? QPalette::Active
+                                                                            : QPalette::Inactive;
+    const QColor color = opt.state & QStyle::State_Selected ? opt.palette.color(group, QPalette::HighlightedText)
+        : foreground.isValid()                              ? foreground.value<QBrush>().color()
+                                                            : opt.palette.color(group, QPalette::Text);
     painter->save();
     painter->setFont(opt.font);
     painter->setPen(color);

@@ -5,8 +5,8 @@
 
 class TextWidths;
 
-// Draws list entries in their own colour (the item's foreground), selected ones too, and gives
-// every entry the same size so that long lists lay out at once.
+// Draws list entries in their own colour (the item's foreground), selected ones in the palette's
+// highlighted-text colour, and gives every entry the same size so that long lists lay out at once.
 class LinkListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
