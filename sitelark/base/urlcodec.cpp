@@ -120,12 +120,20 @@ void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
     char *const start = out.data() + kept;
     char *o = start;
     qsizetype i = 0;
-    // Before the last two bytes every "%" has both its digits: no length check in the hot loop.
+    // Before the last two bytes every "%" has two bytes after it: no length check in the hot loop.
     for (const qsizetype safeEnd = n - 2; i < safeEnd;) {
         const char c = in[i];
         if (c == '%') {
-            *o++ = HexToChar(in[i + 1], in[i + 2]);
-            i += 3;
+            const quint8 high = HexValues[static_cast<unsigned char>(in[i + 1])];
+            const quint8 low = HexValues[static_cast<unsigned char>(in[i + 2])];
+            if ((high | low) < 16) {
+                *o++ = char((high << 4) | low);
+                i += 3;
+            } else {
+                // Not an escape: the "%" stays, and what follows it is read as usual.
+                *o++ = c;
+                ++i;
+            }
         } else if (c == 0) {
             n = i;
             break;
@@ -134,14 +142,9 @@ void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
             ++i;
         }
     }
+    // Too short for an escape here: a "%" stays as it is.
     for (; i < n; ++i) {
         const char c = in[i];
-        if (c == '%') {
-            // Too short for an escape: keep the rest as it is.
-            std::memcpy(o, in + i, size_t(n - i));
-            o += n - i;
-            break;
-        }
         if (c == 0)
             break;
         *o++ = c == '+' ? ' ' : c;

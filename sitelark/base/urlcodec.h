@@ -8,9 +8,9 @@
 // every other byte "%" and two upper-case hexadecimal digits.
 QByteArray UrlEncode(const QByteArray &Str, qint8 option);
 
-// Reverses UrlEncode: "%XY" (either letter case) gives its byte, "+" a space. An escape whose two
-// characters are not hexadecimal digits gives a byte of value 0; a "%" with fewer than two
-// characters after it is kept as it is, with what follows it. Reading stops at a byte of value 0.
+// Reverses UrlEncode: "%XY" (either letter case) gives its byte, "+" a space. A "%" that is not
+// followed by two hexadecimal digits is kept as it is, and reading goes on with the byte after it
+// ("50%+off" gives "50% off"). Reading stops at a byte of value 0.
 QByteArray UrlDecode(const QByteArray &Str);
 
 // The same two, appending to a buffer the caller keeps. A buffer reused from call to call (cut back

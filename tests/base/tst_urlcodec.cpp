@@ -62,16 +62,21 @@ void TestUrlCodec::decode_data()
     QTest::newRow("lower case") << QByteArray("%d0%bf") << QString::fromUtf8("п").toUtf8();
     QTest::newRow("plus") << QByteArray("a+b") << QByteArray("a b");
     QTest::newRow("encoded plus") << QByteArray("%2B") << QByteArray("+");
-    QTest::newRow("not hex zz") << QByteArray("a%zzb") << QByteArray("a\0b", 3);
-    QTest::newRow("not hex 4z") << QByteArray("%4zb") << QByteArray("\0b", 2);
-    QTest::newRow("not hex z4") << QByteArray("%z4b") << QByteArray("\0b", 2);
+    // A "%" without two hexadecimal digits stays, and what follows it is decoded as usual.
+    QTest::newRow("not hex zz") << QByteArray("a%zzb") << QByteArray("a%zzb");
+    QTest::newRow("not hex 4z") << QByteArray("%4zb") << QByteArray("%4zb");
+    QTest::newRow("not hex z4") << QByteArray("%z4b") << QByteArray("%z4b");
+    QTest::newRow("percent before a plus") << QByteArray("50%+off") << QByteArray("50% off");
+    QTest::newRow("percent before an escape") << QByteArray("%%41%4%42") << QByteArray("%A%4B");
+    QTest::newRow("percent before a zero byte") << QByteArray("a%\0%41", 5) << QByteArray("a%");
+    QTest::newRow("one digit before a zero byte") << QByteArray("%4\0b", 4) << QByteArray("%4");
     QTest::newRow("plain text unchanged") << QByteArray("http://x.ru/a?b=c&d") << QByteArray("http://x.ru/a?b=c&d");
     QTest::newRow("raw high bytes unchanged") << QByteArray("\xd0\xbf-~") << QByteArray("\xd0\xbf-~");
     QTest::newRow("stops at zero byte") << QByteArray("ab\0%41", 6) << QByteArray("ab");
     QTest::newRow("escaped zero goes on") << QByteArray("a%00b") << QByteArray("a\0b", 3);
     QTest::newRow("lone percent at end") << QByteArray("ab%") << QByteArray("ab%");
     QTest::newRow("percent and one char at end") << QByteArray("ab%4") << QByteArray("ab%4");
-    QTest::newRow("percent and plus at end") << QByteArray("%+") << QByteArray("%+");
+    QTest::newRow("percent and plus at end") << QByteArray("%+") << QByteArray("% ");
     QTest::newRow("escape at end") << QByteArray("ab%41") << QByteArray("abA");
     QTest::newRow("plus at end") << QByteArray("ab+") << QByteArray("ab ");
     QTest::newRow("zero byte near the end") << QByteArray("abc\0d", 5) << QByteArray("abc");

@@ -6,6 +6,17 @@
 
 namespace {
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 // The decoding rules, written the simple way.
 QByteArray referenceDecode(const QByteArray &in)
 {
@@ -14,12 +25,8 @@ QByteArray referenceDecode(const QByteArray &in)
         const char c = in[i];
         if (c == 0)
             break;
-        if (c == '%') {
-            if (i + 2 >= in.size()) {
-                out += in.mid(i);
-                break;
-            }
-            out += HexToChar(in[i + 1], in[i + 2]);
+        if (c == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
+            out += char(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2]));
             i += 2;
         } else {
             out += c == '+' ? ' ' : c;
@@ -59,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray decoded = UrlDecode(input);
     FUZZ_CHECK(decoded == referenceDecode(input));
     FUZZ_CHECK(decoded.size() <= input.size());
+    // A byte of value 0 comes only from its escape.
+    FUZZ_CHECK(decoded.count('\0') <= input.count("%00"));
 
     QByteArray appended("kept");
     UrlDecodeAppend(input, appended);

@@ -52,6 +52,7 @@ void TestDecodeEncodeCyrillic::buttons_data()
     QTest::newRow("decode lines") << "%D0%9F%d1%80+1\n\na+b%2B" << false << QString::fromUtf8("Пр 1\n\na b+");
     QTest::newRow("decode invalid UTF-8") << "x%D0" << false << QString::fromUtf8("x\uFFFD");
     QTest::newRow("decode short escape") << "50%" << false << "50%";
+    QTest::newRow("decode a percent sign that is no escape") << "50%+off\n%zz%41" << false << "50% off\n%zzA";
 }
 
 void TestDecodeEncodeCyrillic::buttons()
