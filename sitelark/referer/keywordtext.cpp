@@ -1,6 +1,7 @@
 #include "referer/keywordtext.h"
 
 #include "base/error.h"
+#include "base/windows1251.h"
 #include "referer/refererrun.h"
 
 #include <QDir>
@@ -27,8 +28,11 @@ QString decodeKeywordFile(const QByteArray &bytes)
             return decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
         }
     }
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    // Without a mark: UTF-8 when the bytes are valid UTF-8, else the code page of the Russian
+    // Windows where such files are made.
+    if (QByteArrayView(bytes).isValidUtf8())
+        return QString::fromUtf8(bytes);
+    return fromWindows1251(bytes);
 }
 
 QString readKeywordFile(const QString &fileName)

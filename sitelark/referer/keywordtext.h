@@ -14,7 +14,8 @@ namespace Referer {
 // in memory and seconds.
 inline constexpr qint64 MaxKeywordFileSize = 16 << 20;
 
-// A keyword file's text: UTF-8 or UTF-16 after a byte-order mark, else the system's 8-bit encoding.
+// A keyword file's text: UTF-8 or UTF-16 after a byte-order mark; without one, UTF-8 when the bytes
+// are valid UTF-8, else Windows-1251.
 QString decodeKeywordFile(const QByteArray &bytes);
 
 // The decoded text of a keyword file. Throws Error when the file cannot be opened or is larger

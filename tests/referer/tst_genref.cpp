@@ -460,8 +460,9 @@ void TestGenRef::loadKeywords_data()
                                      << QString::fromUtf8("окна;2\nseo");
     QTest::newRow("UTF-16 LE") << utf16(QStringConverter::Utf16LE) << QString::fromUtf8("окна;2\nseo");
     QTest::newRow("UTF-16 BE") << utf16(QStringConverter::Utf16BE) << QString::fromUtf8("окна;2\nseo");
-    QTest::newRow("8-bit") << QByteArray(QStringEncoder(QStringConverter::System).encode(cyrillic))
-                           << QString::fromUtf8("окна;2\nseo");
+    QTest::newRow("UTF-8 without mark") << cyrillic.toUtf8() << QString::fromUtf8("окна;2\nseo");
+    QTest::newRow("Windows-1251") << QByteArray("\xEE\xEA\xED\xE0;2\r\n\xB8\xEB\xEA\xE0")
+                                  << QString::fromUtf8("окна;2\nёлка");
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("invalid UTF-8 mark") << QByteArray("\xEF\xBB\xBF\xD0x") << QString::fromUtf8("\uFFFDx");
 }

@@ -53,7 +53,13 @@ void TestRefererFiles::readKeywordFile_data()
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     // The line ends stay as written: the keyword list takes CR LF as one line end.
     QTest::newRow("UTF-16 LE with mark") << QByteArray(utf16.encode(cyrillic)) << cyrillic;
-    QTest::newRow("8-bit") << QByteArray(QStringEncoder(QStringConverter::System).encode(cyrillic)) << cyrillic;
+    QTest::newRow("UTF-8 without mark") << cyrillic.toUtf8() << cyrillic;
+    // Not valid UTF-8 and no mark: Windows-1251, as made on Russian Windows.
+    QTest::newRow("Windows-1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0;2\r\n\xA8\xEB\xEA\xE0 \xB9 5")
+                                  << QString::fromUtf8("Привет мир;2\r\nЁлка № 5");
+    // The whole file is read one way: a first line that would pass as UTF-8 is Windows-1251 too.
+    QTest::newRow("Windows-1251 whose first line looks like UTF-8")
+        << QByteArray("\xD0\xB0\r\n\xEE\xEA\xED\xE0") << QString::fromUtf8("Р°\r\nокна");
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("exactly the limit") << QByteArray(MaxKeywordFileSize, 'k') << QString(MaxKeywordFileSize, u'k');
 }
