@@ -21,7 +21,7 @@ int eachInputLine(const std::function<void(const QByteArray &line, QByteArray &o
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw Error(QStringLiteral("standard input: %1").arg(input.errorString()));
+        throw Error(Text::tr("standard input: %1").arg(input.errorString()));
     QByteArray pending;
     QByteArray out;
     out.reserve(PieceSize + 4096);
@@ -46,7 +46,7 @@ int eachInputLine(const std::function<void(const QByteArray &line, QByteArray &o
         pending.remove(0, start);
     }
     if (input.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("standard input: %1").arg(input.errorString()));
+        throw Error(Text::tr("standard input: %1").arg(input.errorString()));
     if (!pending.isEmpty())
         convertLine(pending.constData(), pending.size());
     Output::write(out);
@@ -57,12 +57,12 @@ int eachInputLine(const std::function<void(const QByteArray &line, QByteArray &o
 
 Command encodeCommand()
 {
-    static const QCommandLineOption query(QStringLiteral("query"),
-                                          QStringLiteral("Let \"&\", \"=\" and \"?\" pass unchanged, as in a query."));
+    const QCommandLineOption query(QStringLiteral("query"),
+                                   Text::tr("Let \"&\", \"=\" and \"?\" pass unchanged, as in a query."));
     return {QStringLiteral("encode"),
-            QStringLiteral("Percent-encodes each line of standard input as UTF-8 (a space becomes \"+\")."), false,
-            [](QCommandLineParser &parser) { parser.addOption(query); },
-            [](const QCommandLineParser &parser) -> Run {
+            Text::tr("Percent-encodes each line of standard input as UTF-8 (a space becomes \"+\")."), false,
+            [query](QCommandLineParser &parser) { parser.addOption(query); },
+            [query](const QCommandLineParser &parser) -> Run {
                 positionalArguments(parser, {});
                 const qint8 option = parser.isSet(query) ? 1 : 0;
                 return [option] {
@@ -75,7 +75,7 @@ Command encodeCommand()
 Command decodeCommand()
 {
     return {QStringLiteral("decode"),
-            QStringLiteral("Turns the escapes and \"+\" of each line of standard input back into text."), false,
+            Text::tr("Turns the escapes and \"+\" of each line of standard input back into text."), false,
             [](QCommandLineParser &) {},
             [](const QCommandLineParser &parser) -> Run {
                 positionalArguments(parser, {});

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <functional>
 
 // The commands of sitelark-cli: each reads its options and runs logic that the windows also use.
 namespace Cli {
+
+// The texts the program shows (Text::tr): English here, Russian in its catalogue
+// (sitelark-cli_ru.ts), which a Russian locale loads.
+class Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Text)
+};
 
 // Exit statuses of the program.
 enum Status : int { Success = 0, Failed = 1, BadUsage = 2, Interrupted = 130 };

@@ -4,14 +4,13 @@ namespace Cli {
 
 Command linksEntry()
 {
-    return {
-        QStringLiteral("links"), QStringLiteral("Lists the links of a page, loaded in the page engine."), true, {}, {}};
+    return {QStringLiteral("links"), Text::tr("Lists the links of a page, loaded in the page engine."), true, {}, {}};
 }
 
 Command thematicEntry()
 {
     return {QStringLiteral("thematic"),
-            QStringLiteral("Collects one address per site that the search engine finds for a query."),
+            Text::tr("Collects one address per site that the search engine finds for a query."),
             true,
             {},
             {}};

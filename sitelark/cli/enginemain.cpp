@@ -49,5 +49,5 @@ std::unique_ptr<QCoreApplication> engineApplication(int &argc, char **argv)
 
 int main(int argc, char *argv[])
 {
-    return Cli::main(argc, argv, Cli::engineCommands(), engineApplication);
+    return Cli::main(argc, argv, Cli::engineCommands, engineApplication);
 }

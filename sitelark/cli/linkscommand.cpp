@@ -43,7 +43,7 @@ int harvestPage(const Request &request)
     harvest.setLoadTimeout(request.timeoutMs);
 
     Progress progress;
-    progress.show(QStringLiteral("Loading %1").arg(request.address));
+    progress.show(Text::tr("Loading %1").arg(request.address));
     LoadFailure failure;
     NestedWait wait;
     QObject::connect(&harvest, &PageHarvest::finished, [&failure, done = wait.done()](const LoadFailure &result) {
@@ -72,34 +72,33 @@ int harvestPage(const Request &request)
 
 Command linksCommand()
 {
-    static const QCommandLineOption internalOnly(QStringLiteral("internal-only"),
-                                                 QStringLiteral("Keep only the links to the page's own site."));
-    static const QCommandLineOption mask(
-        QStringLiteral("mask"), QStringLiteral("Keep only the links that contain the text."), QStringLiteral("TEXT"));
-    static const QCommandLineOption exclude(QStringLiteral("exclude"),
-                                            QStringLiteral("Leave out the links that contain the text."),
-                                            QStringLiteral("TEXT"));
-    static const QCommandLineOption deleteRed(QStringLiteral("delete-red"),
-                                              QStringLiteral("Leave out anchors and file links (the red links)."));
-    static const QCommandLineOption noHttp(QStringLiteral("no-http"),
-                                           QStringLiteral("Print the links without a leading \"http://\"."));
-    static const QCommandLineOption classes(
+    const QCommandLineOption internalOnly(QStringLiteral("internal-only"),
+                                          Text::tr("Keep only the links to the page's own site."));
+    const QCommandLineOption mask(QStringLiteral("mask"), Text::tr("Keep only the links that contain the text."),
+                                  Text::tr("TEXT"));
+    const QCommandLineOption exclude(QStringLiteral("exclude"), Text::tr("Leave out the links that contain the text."),
+                                     Text::tr("TEXT"));
+    const QCommandLineOption deleteRed(QStringLiteral("delete-red"),
+                                       Text::tr("Leave out anchors and file links (the red links)."));
+    const QCommandLineOption noHttp(QStringLiteral("no-http"),
+                                    Text::tr("Print the links without a leading \"http://\"."));
+    const QCommandLineOption classes(
         QStringLiteral("classes"),
-        QStringLiteral("Add a tab and the link's class: red, external, external-nofollow, internal-nofollow or "
-                       "internal."));
-    static const QCommandLineOption timeout(QStringLiteral("timeout"),
-                                            QStringLiteral("Give up when the page has not loaded in this time "
-                                                           "(60 by default)."),
-                                            QStringLiteral("SECONDS"));
+        Text::tr("Add a tab and the link's class: red, external, external-nofollow, internal-nofollow or "
+                 "internal."));
+    const QCommandLineOption timeout(QStringLiteral("timeout"),
+                                     Text::tr("Give up when the page has not loaded in this time "
+                                              "(60 by default)."),
+                                     Text::tr("SECONDS"));
     Command command = linksEntry();
-    command.define = [](QCommandLineParser &parser) {
-        parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("The page's address."));
+    command.define = [=](QCommandLineParser &parser) {
+        parser.addPositionalArgument(QStringLiteral("URL"), Text::tr("The page's address."));
         parser.addOptions({internalOnly, mask, exclude, deleteRed, noHttp, classes, timeout});
     };
-    command.prepare = [](const QCommandLineParser &parser) -> Run {
+    command.prepare = [=](const QCommandLineParser &parser) -> Run {
         const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
         if (url.trimmed().isEmpty())
-            throw Error(QStringLiteral("empty URL"));
+            throw Error(Text::tr("empty URL"));
         Request request;
         request.address = Harvest::searchAddress(url);
         request.options.internalOnly = parser.isSet(internalOnly);
@@ -114,7 +113,7 @@ Command linksCommand()
             bool ok = false;
             const double seconds = parser.value(timeout).toDouble(&ok);
             if (!ok || !(seconds > 0) || seconds > 24 * 3600)
-                throw Error(QStringLiteral("bad --timeout '%1' (seconds, more than 0)").arg(parser.value(timeout)));
+                throw Error(Text::tr("bad --timeout '%1' (seconds, more than 0)").arg(parser.value(timeout)));
             request.timeoutMs = std::max(1, int(seconds * 1000));
         }
         return [request] { return harvestPage(request); };

@@ -3,5 +3,5 @@
 
 int main(int argc, char *argv[])
 {
-    return Cli::main(argc, argv, Cli::coreCommands(), {});
+    return Cli::main(argc, argv, Cli::coreCommands, {});
 }

@@ -7,10 +7,10 @@ namespace Cli {
 Command maskCommand()
 {
     return {
-        QStringLiteral("mask"), QStringLiteral("Lists the parts two links have in common, one a line."), false,
+        QStringLiteral("mask"), Text::tr("Lists the parts two links have in common, one a line."), false,
         [](QCommandLineParser &parser) {
-            parser.addPositionalArgument(QStringLiteral("LINK1"), QStringLiteral("The first link."));
-            parser.addPositionalArgument(QStringLiteral("LINK2"), QStringLiteral("The second link."));
+            parser.addPositionalArgument(QStringLiteral("LINK1"), Text::tr("The first link."));
+            parser.addPositionalArgument(QStringLiteral("LINK2"), Text::tr("The second link."));
         },
         [](const QCommandLineParser &parser) -> Run {
             const QStringList links = positionalArguments(parser, {QStringLiteral("LINK1"), QStringLiteral("LINK2")});

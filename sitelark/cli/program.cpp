@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QTranslator>
 #include <cstring>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -41,25 +45,49 @@ QString commandName(int argc, char **argv)
     return QString();
 }
 
+// Installs a catalogue: the one for the locale's language (file_LANGUAGE) or the file itself.
+bool install(QCoreApplication &application, const QString &file, const QString &folder, bool forLocale)
+{
+    auto translator = std::make_unique<QTranslator>(&application);
+    if (!(forLocale ? translator->load(QLocale(), file, QStringLiteral("_"), folder) : translator->load(file, folder)))
+        return false;
+    QCoreApplication::installTranslator(translator.release());
+    return true;
+}
+
+// Under a locale with a catalogue of the program (Russian) it speaks that language, Qt's own texts
+// included (the parser's, the system's reasons); under any other, English throughout, the
+// messages that the windows' logic gives in Russian included.
+void loadTranslations(QCoreApplication &application)
+{
+    const QString resources = QStringLiteral(":/i18n");
+    if (install(application, QStringLiteral("sitelark-cli"), resources, true))
+        install(application, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath), true);
+    else
+        install(application, QStringLiteral("sitelark-referer_en"), resources, false);
+}
+
 QString programDescription(const QList<Command> &commands)
 {
-    QString text = QStringLiteral("Sitelark's tools on the command line.\n\nCommands:\n");
+    QString text
+        = Text::tr("Sitelark's tools on the command line.") + QStringLiteral("\n\n") + Text::tr("Commands:") + u'\n';
     for (const Command &command : commands)
         text += QStringLiteral("  %1%2\n").arg(command.name.leftJustified(10), command.summary);
-    text += QStringLiteral("\nEach command has its own help: %1 COMMAND --help").arg(QString::fromLatin1(ProgramName));
+    text += u'\n' + Text::tr("Each command has its own help: %1 COMMAND --help").arg(QString::fromLatin1(ProgramName));
     return text;
 }
 
-// The parser's help, with the command in its usage line.
+// The parser's help, with the program's name and the command in its usage line.
 QString helpText(const QCommandLineParser &parser, const QString &command)
 {
     QString text = parser.helpText();
-    const QString usage = QStringLiteral("Usage: ") + QCoreApplication::arguments().constFirst();
-    if (text.startsWith(usage)) {
-        QString replaced = QStringLiteral("Usage: ") + QString::fromLatin1(ProgramName);
+    const QString self = QCoreApplication::arguments().constFirst();
+    const qsizetype at = text.indexOf(self);
+    if (at >= 0 && at < text.indexOf(u'\n')) {
+        QString name = QString::fromLatin1(ProgramName);
         if (!command.isEmpty())
-            replaced += u' ' + command;
-        text.replace(0, usage.size(), replaced);
+            name += u' ' + command;
+        text.replace(at, self.size(), name);
     }
     return text;
 }
@@ -67,7 +95,7 @@ QString helpText(const QCommandLineParser &parser, const QString &command)
 int badUsage(const QString &text, const QString &command)
 {
     const QString help = command.isEmpty() ? QStringLiteral("--help") : command + QStringLiteral(" --help");
-    Output::error(QStringLiteral("%1\nTry '%2 %3'.").arg(text, QString::fromLatin1(ProgramName), help));
+    Output::error(text + u'\n' + Text::tr("Try '%1 %2'.").arg(QString::fromLatin1(ProgramName), help));
     return BadUsage;
 }
 
@@ -79,7 +107,7 @@ int handOverToEngine(char **argv)
     std::fflush(stderr);
 #ifdef Q_OS_UNIX
     execv(QFile::encodeName(program).constData(), argv);
-    Output::error(QStringLiteral("cannot start %1: %2")
+    Output::error(Text::tr("cannot start %1: %2")
                       .arg(QDir::toNativeSeparators(program), QString::fromLocal8Bit(std::strerror(errno))));
     return Failed;
 #else
@@ -89,8 +117,7 @@ int handOverToEngine(char **argv)
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start(program, QCoreApplication::arguments().mid(1));
     if (!process.waitForFinished(-1) && process.error() == QProcess::FailedToStart) {
-        Output::error(
-            QStringLiteral("cannot start %1: %2").arg(QDir::toNativeSeparators(program), process.errorString()));
+        Output::error(Text::tr("cannot start %1: %2").arg(QDir::toNativeSeparators(program), process.errorString()));
         return Failed;
     }
     return process.exitCode();
@@ -103,9 +130,9 @@ QStringList positionalArguments(const QCommandLineParser &parser, const QStringL
 {
     const QStringList values = parser.positionalArguments();
     if (values.size() < names.size())
-        throw Error(QStringLiteral("missing %1").arg(names.mid(values.size()).join(u' ')));
+        throw Error(Text::tr("missing %1").arg(names.mid(values.size()).join(u' ')));
     if (values.size() > names.size())
-        throw Error(QStringLiteral("unexpected argument '%1'").arg(values.at(names.size())));
+        throw Error(Text::tr("unexpected argument '%1'").arg(values.at(names.size())));
     return values;
 }
 
@@ -113,8 +140,7 @@ int run(const QStringList &arguments, const QList<Command> &commands)
 {
     QCommandLineParser program;
     program.setApplicationDescription(programDescription(commands));
-    program.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."),
-                                  QStringLiteral("COMMAND [options]"));
+    program.addPositionalArgument(QStringLiteral("COMMAND"), Text::tr("The command to run, with its own options."));
     const QCommandLineOption help = program.addHelpOption();
     const QCommandLineOption version = program.addVersionOption();
     program.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -130,13 +156,13 @@ int run(const QStringList &arguments, const QList<Command> &commands)
     const QStringList rest = program.positionalArguments();
     if (program.isSet(help) || rest.isEmpty()) {
         if (!program.isSet(help))
-            return badUsage(QStringLiteral("no command given"), QString());
+            return badUsage(Text::tr("no command given"), QString());
         Output::write(helpText(program, QString()).toUtf8());
         return Success;
     }
     const Command *command = find(commands, rest.constFirst());
     if (!command)
-        return badUsage(QStringLiteral("unknown command '%1'").arg(rest.constFirst()), QString());
+        return badUsage(Text::tr("unknown command '%1'").arg(rest.constFirst()), QString());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(command->summary);
@@ -162,15 +188,20 @@ int run(const QStringList &arguments, const QList<Command> &commands)
     }
 }
 
-int main(int argc, char **argv, const QList<Command> &commands, const EngineApplication &engineApplication)
+int main(int argc, char **argv, const std::function<QList<Command>()> &commands,
+         const EngineApplication &engineApplication)
 {
-    const Command *command = find(commands, commandName(argc, argv));
+    // The command's name tells which program runs it; its texts are read again once the
+    // catalogue is loaded.
+    const QList<Command> untranslated = commands();
+    const Command *command = find(untranslated, commandName(argc, argv));
+    const bool engine = command && command->engine;
     std::unique_ptr<QCoreApplication> application;
-    if (command && command->engine && engineApplication)
+    if (engine && engineApplication)
         application = engineApplication(argc, argv);
     else
         application = std::make_unique<QCoreApplication>(argc, argv);
-    if (command && command->engine && !engineApplication)
+    if (engine && !engineApplication)
         return handOverToEngine(argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramName));
     QCoreApplication::setApplicationVersion(Version::program());
@@ -178,8 +209,9 @@ int main(int argc, char **argv, const QList<Command> &commands, const EngineAppl
     // report of its graphics set-up nor the pages' console; QT_LOGGING_RULES still shows them.
     QLoggingCategory::setFilterRules(
         QStringLiteral("sitelark.*.debug=false\nqt.webenginecontext.info=false\njs=false"));
+    loadTranslations(*application);
     Interruption::install();
-    return run(QCoreApplication::arguments().mid(1), commands);
+    return run(QCoreApplication::arguments().mid(1), commands());
 }
 
 } // namespace Cli

@@ -18,7 +18,9 @@ inline constexpr char EngineProgramName[] = "sitelark-cli-engine";
 // hands such a command over to the engine program.
 using EngineApplication = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
 
-int main(int argc, char **argv, const QList<Command> &commands, const EngineApplication &engineApplication);
+// The commands come from a function: their texts are read after the program's catalogue is loaded.
+int main(int argc, char **argv, const std::function<QList<Command>()> &commands,
+         const EngineApplication &engineApplication);
 
 // Reads the arguments (without the program's own name) and runs the command; returns the exit
 // status. The application must exist.

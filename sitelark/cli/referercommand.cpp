@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace Cli {
@@ -54,8 +55,7 @@ QList<Engine> readEngines(const QString &value)
         const auto known
             = std::ranges::find_if(EngineNames, [&](const EngineName &e) { return name == QLatin1String(e.name); });
         if (known == std::end(EngineNames))
-            throw Error(
-                QStringLiteral("unknown engine '%1' in --engines (known: %2, all)").arg(part, engineNameList()));
+            throw Error(Text::tr("unknown engine '%1' in --engines (known: %2, all)").arg(part, engineNameList()));
         chosen[int(known->engine)] = true;
     }
     QList<Engine> result;
@@ -72,8 +72,7 @@ template <size_t N> QString readZone(const QString &value, const char *option, c
     for (const char *zone : zones)
         known << QString::fromLatin1(zone);
     if (!known.contains(value))
-        throw Error(
-            QStringLiteral("bad --%1 '%2' (one of %3)").arg(QString::fromLatin1(option), value, known.join(u", ")));
+        throw Error(Text::tr("bad --%1 '%2' (one of %3)").arg(QString::fromLatin1(option), value, known.join(u", ")));
     return value;
 }
 
@@ -83,15 +82,16 @@ struct PageRange
     int to = 0;
 };
 
-// "FROM-TO" within the window's boxes: from 1 to 30000, to 2 to 30000.
+// "FROM-TO" within the window's boxes (from 1 to 30000, to 2 to 30000), FROM not past TO.
 PageRange readPages(const QString &value)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,5})-(\\d{1,5})$"));
     const QRegularExpressionMatch match = form.match(value);
     const PageRange range{match.hasMatch() ? match.captured(1).toInt() : 0,
                           match.hasMatch() ? match.captured(2).toInt() : 0};
-    if (range.from < 1 || range.from > 30000 || range.to < 2 || range.to > 30000)
-        throw Error(QStringLiteral("bad --pages '%1' (FROM-TO, FROM from 1 to 30000, TO from 2 to 30000)").arg(value));
+    if (range.from < 1 || range.from > 30000 || range.to < 2 || range.to > 30000 || range.from > range.to)
+        throw Error(Text::tr("bad --pages '%1' (FROM-TO, FROM from 1 to 30000, TO from 2 to 30000, FROM not above TO)")
+                        .arg(value));
     return range;
 }
 
@@ -146,7 +146,7 @@ int generate(Request request)
     // run ends, so that an interrupted run leaves nothing.
     QTemporaryDir staging(folder + QStringLiteral("/.sitelark-cli-"));
     if (!staging.isValid())
-        fail(folder, QStringLiteral("cannot write into the folder: %1").arg(staging.errorString()));
+        fail(folder, Text::tr("cannot write into the folder: %1").arg(staging.errorString()));
     request.options.folder = staging.path();
 
     const Referer::KeywordList keywords(std::move(lines));
@@ -168,7 +168,7 @@ int generate(Request request)
             publish(written, folder);
             QString text = e.text();
             text.replace(QDir::toNativeSeparators(staging.path()), QDir::toNativeSeparators(folder));
-            fail(request.keywordFile, QStringLiteral("Генерация прервана. ") + text);
+            fail(request.keywordFile, Text::tr("generation stopped: %1").arg(text));
         }
         if (Interruption::requested())
             return Interrupted;
@@ -181,48 +181,48 @@ int generate(Request request)
 
 Command referersCommand()
 {
-    static const QCommandLineOption engines(
-        QStringLiteral("engines"),
-        QStringLiteral("The engines, separated by commas: %1, or all.").arg(engineNameList()), QStringLiteral("LIST"));
-    static const QCommandLineOption keywords(
-        QStringLiteral("keywords"),
-        QStringLiteral("The keyword file: one keyword a line, optionally \";\" and a result page."),
-        QStringLiteral("FILE"));
-    static const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The folder the files go to."),
-                                        QStringLiteral("DIR"));
-    static const QCommandLineOption pages(QStringLiteral("pages"),
-                                          QStringLiteral("Give every keyword a random result page from FROM to TO."),
-                                          QStringLiteral("FROM-TO"));
-    static const QCommandLineOption max250(QStringLiteral("max250"),
-                                           QStringLiteral("Leave out referers longer than 250 characters."));
-    static const QCommandLineOption noHttp(QStringLiteral("no-http"), QStringLiteral("Save without \"http://\"."));
-    static const QCommandLineOption googleZone(QStringLiteral("google-zone"),
-                                               QStringLiteral("Google's zone: ru, com.ua or com."), QStringLiteral("Z"),
-                                               QStringLiteral("ru"));
-    static const QCommandLineOption yandexZone(QStringLiteral("yandex-zone"),
-                                               QStringLiteral("Yandex's zone: ru, ua or com."), QStringLiteral("Z"),
-                                               QStringLiteral("ru"));
+    struct Options
+    {
+        QCommandLineOption engines{QStringLiteral("engines"),
+                                   Text::tr("The engines, separated by commas: %1, or all.").arg(engineNameList()),
+                                   Text::tr("LIST")};
+        QCommandLineOption keywords{
+            QStringLiteral("keywords"),
+            Text::tr("The keyword file: one keyword a line, optionally \";\" and a result page."), Text::tr("FILE")};
+        QCommandLineOption out{QStringLiteral("out"), Text::tr("The folder the files go to."), Text::tr("DIR")};
+        QCommandLineOption pages{QStringLiteral("pages"),
+                                 Text::tr("Give every keyword a random result page from FROM to TO."),
+                                 Text::tr("FROM-TO")};
+        QCommandLineOption max250{QStringLiteral("max250"), Text::tr("Leave out referers longer than 250 characters.")};
+        QCommandLineOption noHttp{QStringLiteral("no-http"), Text::tr("Save without \"http://\".")};
+        QCommandLineOption googleZone{QStringLiteral("google-zone"), Text::tr("Google's zone: ru, com.ua or com."),
+                                      Text::tr("Z"), QStringLiteral("ru")};
+        QCommandLineOption yandexZone{QStringLiteral("yandex-zone"), Text::tr("Yandex's zone: ru, ua or com."),
+                                      Text::tr("Z"), QStringLiteral("ru")};
+    };
+    const auto o = std::make_shared<const Options>();
     return {QStringLiteral("referers"),
-            QStringLiteral("Writes search-engine referer addresses for a keyword file, one file per engine."), false,
-            [](QCommandLineParser &parser) {
-                parser.addOptions({engines, keywords, out, pages, max250, noHttp, googleZone, yandexZone});
+            Text::tr("Writes search-engine referer addresses for a keyword file, one file per engine."), false,
+            [o](QCommandLineParser &parser) {
+                parser.addOptions(
+                    {o->engines, o->keywords, o->out, o->pages, o->max250, o->noHttp, o->googleZone, o->yandexZone});
             },
-            [](const QCommandLineParser &parser) -> Run {
+            [o](const QCommandLineParser &parser) -> Run {
                 positionalArguments(parser, {});
-                for (const QCommandLineOption *required : {&engines, &keywords, &out}) {
+                for (const QCommandLineOption *required : {&o->engines, &o->keywords, &o->out}) {
                     if (!parser.isSet(*required))
-                        throw Error(QStringLiteral("missing --%1").arg(required->names().constFirst()));
+                        throw Error(Text::tr("missing --%1").arg(required->names().constFirst()));
                 }
                 Request request;
-                request.engines = readEngines(parser.value(engines));
-                request.keywordFile = parser.value(keywords);
-                request.folder = parser.value(out);
-                if (parser.isSet(pages))
-                    request.pages = readPages(parser.value(pages));
-                request.options.zones = {readZone(parser.value(googleZone), "google-zone", Referer::GoogleZones),
-                                         readZone(parser.value(yandexZone), "yandex-zone", Referer::YandexZones)};
-                request.options.lengthFilter = parser.isSet(max250);
-                request.options.withoutHttp = parser.isSet(noHttp);
+                request.engines = readEngines(parser.value(o->engines));
+                request.keywordFile = parser.value(o->keywords);
+                request.folder = parser.value(o->out);
+                if (parser.isSet(o->pages))
+                    request.pages = readPages(parser.value(o->pages));
+                request.options.zones = {readZone(parser.value(o->googleZone), "google-zone", Referer::GoogleZones),
+                                         readZone(parser.value(o->yandexZone), "yandex-zone", Referer::YandexZones)};
+                request.options.lengthFilter = parser.isSet(o->max250);
+                request.options.withoutHttp = parser.isSet(o->noHttp);
                 return [request] { return generate(request); };
             }};
 }

@@ -27,29 +27,31 @@ QByteArray sitemapBytes(const QString &source)
 
 Command sitemapCommand()
 {
-    static const QCommandLineOption mask(QStringLiteral("mask"),
-                                         QStringLiteral("Keep only the addresses that contain the text."),
-                                         QStringLiteral("TEXT"));
+    const QCommandLineOption mask(QStringLiteral("mask"), Text::tr("Keep only the addresses that contain the text."),
+                                  Text::tr("TEXT"));
     return {QStringLiteral("sitemap"),
-            QStringLiteral("Lists the <loc> addresses of a sitemap (an address or a file; gzip is inflated)."), false,
-            [](QCommandLineParser &parser) {
+            Text::tr("Lists the <loc> addresses of a sitemap (an address or a file; gzip is inflated)."), false,
+            [mask](QCommandLineParser &parser) {
                 parser.addPositionalArgument(QStringLiteral("SOURCE"),
-                                             QStringLiteral("The sitemap's http or https address, or a file."),
-                                             QStringLiteral("URL|FILE"));
+                                             Text::tr("The sitemap's http or https address, or a file."));
                 parser.addOption(mask);
             },
-            [](const QCommandLineParser &parser) -> Run {
-                const QString source = positionalArguments(parser, {QStringLiteral("URL|FILE")}).constFirst();
+            [mask](const QCommandLineParser &parser) -> Run {
+                const QString source = positionalArguments(parser, {QStringLiteral("SOURCE")}).constFirst();
                 const bool masked = parser.isSet(mask);
                 const QString text = parser.value(mask);
                 return [source, masked, text] {
                     const QByteArray bytes = sitemapBytes(source);
                     // Written as found, so that no list of the entries is held.
                     Output::LineWriter out;
+                    bool found = false;
                     SitemapScan::forEachEntry(bytes, [&](QString &&entry) {
+                        found = true;
                         if (!masked || LinkEntries::passes(entry, text))
                             out.add(entry);
                     });
+                    if (!found)
+                        Output::error(QStringLiteral("sitemap: %1: ").arg(source) + Text::tr("no <loc> entry found"));
                     return Success;
                 };
             }};

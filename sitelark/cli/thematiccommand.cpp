@@ -15,9 +15,9 @@ int search(const SearchDriver::Request &request)
 {
     SearchDriver driver([] { return std::make_unique<WebEngineBrowser>(); });
     Progress progress;
-    progress.show(QStringLiteral("Searching: %1").arg(request.query));
+    progress.show(Text::tr("Searching: %1").arg(request.query));
     QObject::connect(&driver, &SearchDriver::pageProgress, [&progress, &request](int position) {
-        progress.show(QStringLiteral("Searching: %1 (%2%)").arg(request.query).arg(position));
+        progress.show(Text::tr("Searching: %1 (%2%)").arg(request.query).arg(position));
     });
     EnableDisableIESound(0);
     try {
@@ -33,25 +33,24 @@ int search(const SearchDriver::Request &request)
 
 Command thematicCommand()
 {
-    static const QCommandLineOption depth(QStringLiteral("depth"),
-                                          QStringLiteral("How many further result pages to visit after the first."),
-                                          QStringLiteral("N"));
+    const QCommandLineOption depth(
+        QStringLiteral("depth"),
+        Text::tr("How many further result pages to visit after the first (%1 by default, as in the window).")
+            .arg(SearchDriver::DefaultDepth),
+        Text::tr("N"), QString::number(SearchDriver::DefaultDepth));
     Command command = thematicEntry();
-    command.define = [](QCommandLineParser &parser) {
-        parser.addPositionalArgument(QStringLiteral("QUERY"), QStringLiteral("The search query."));
+    command.define = [=](QCommandLineParser &parser) {
+        parser.addPositionalArgument(QStringLiteral("QUERY"), Text::tr("The search query."));
         parser.addOption(depth);
     };
-    command.prepare = [](const QCommandLineParser &parser) -> Run {
+    command.prepare = [=](const QCommandLineParser &parser) -> Run {
         const QString query = positionalArguments(parser, {QStringLiteral("QUERY")}).constFirst();
-        if (!parser.isSet(depth))
-            throw Error(QStringLiteral("missing --depth"));
         bool ok = false;
         const int pages = parser.value(depth).toInt(&ok);
         if (!ok)
-            throw Error(QStringLiteral("bad --depth '%1' (a whole number)").arg(parser.value(depth)));
+            throw Error(Text::tr("bad --depth '%1' (a whole number)").arg(parser.value(depth)));
         if (pages == 0)
-            throw Error(QStringLiteral("Глубина поиска не может быть равна 0: укажите, сколько страниц результатов "
-                                       "просмотреть после первой."));
+            throw Error(Text::tr("the depth cannot be 0: give how many result pages to visit after the first"));
         const SearchDriver::Request request{true, query, pages, 100 / pages};
         return [request] { return search(request); };
     };

@@ -4,6 +4,7 @@
 #include "base/windows1251.h"
 #include "referer/refererrun.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -39,10 +40,11 @@ QString readKeywordFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть файл \"%1\": %2")
+        throw Error(QCoreApplication::translate("Referer", "Не удалось открыть файл \"%1\": %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     if (file.size() > MaxKeywordFileSize)
-        throw Error(QStringLiteral("Файл \"%1\" слишком велик (%2 МБ): загружаются файлы не больше %3 МБ.")
+        throw Error(QCoreApplication::translate("Referer",
+                                                "Файл \"%1\" слишком велик (%2 МБ): загружаются файлы не больше %3 МБ.")
                         .arg(QDir::toNativeSeparators(fileName))
                         .arg((file.size() + (1 << 20) - 1) >> 20)
                         .arg(MaxKeywordFileSize >> 20));
@@ -73,9 +75,10 @@ QStringList keywordLines(QStringView text)
 QString runLinesProblem(const QStringList &lines)
 {
     if (lines.isEmpty() || lines.constFirst().isEmpty())
-        return QStringLiteral("Укажите ключевые слова!");
+        return QCoreApplication::translate("Referer", "Укажите ключевые слова!");
     if (lines.size() > MaxRunLines)
-        return QStringLiteral("Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
+        return QCoreApplication::translate(
+                   "Referer", "Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
             .arg(lines.size())
             .arg(MaxRunLines);
     return QString();

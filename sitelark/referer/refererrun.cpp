@@ -4,6 +4,7 @@
 #include "base/convert.h"
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -62,7 +63,8 @@ private:
 
 [[noreturn]] void throwWriteError(const QString &path, const QString &reason)
 {
-    throw Error(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    throw Error(QCoreApplication::translate("Referer", "Не удалось записать файл \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(path), reason));
 }
 
 // The engine's output, written in pieces to a partial file beside its final place and renamed
@@ -201,7 +203,8 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
     for (qsizetype i = 0; i < keywords.size(); ++i) {
         const KeywordLine &line = keywords.line(i);
         if (!line.pageValid) {
-            throw Error(QStringLiteral("Строка %1 \"%2\": номер страницы \"%3\" не является целым числом.")
+            throw Error(QCoreApplication::translate("Referer",
+                                                    "Строка %1 \"%2\": номер страницы \"%3\" не является целым числом.")
                             .arg(i + 1)
                             .arg(shown(keywords.text(i)), shown(line.pageText)));
         }

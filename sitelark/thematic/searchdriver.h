@@ -29,6 +29,8 @@ public:
     static constexpr int PauseAfterFirstPage = 2000;
     static constexpr int PauseAfterFurtherPage = 1500;
     static constexpr int DefaultWaitTimeout = 60000;
+    // The depth the thematic window starts with.
+    static constexpr int DefaultDepth = 10;
 
     struct Request
     {

@@ -22,10 +22,19 @@ inline QString program()
     return QStringLiteral(SITELARK_CLI);
 }
 
+// The system's environment with the messages' language set to English, whatever the user's.
+inline QProcessEnvironment englishEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    return environment;
+}
+
 // Runs the program with the arguments and the bytes on its standard input (then closed).
 inline Result run(const QStringList &arguments, const QByteArray &input = QByteArray(),
-                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                  int timeoutMs = 60000)
+                  const QProcessEnvironment &environment = englishEnvironment(), int timeoutMs = 60000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);

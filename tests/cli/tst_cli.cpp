@@ -16,10 +16,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 
@@ -114,6 +117,7 @@ private slots:
         QVERIFY(TestFiles::write(path("sitemap.xml"), m_sitemap));
         QVERIFY(TestFiles::write(path("sitemap.xml.gz"), GzipData::compress(m_sitemap)));
         QVERIFY(TestFiles::write(path("damaged.xml.gz"), GzipData::compress(m_sitemap).left(30)));
+        QVERIFY(TestFiles::write(path("first-line-empty.txt"), "\nseo\n"));
     }
 
     void helpAndVersion_data()
@@ -140,6 +144,154 @@ private slots:
             QVERIFY2(QString::fromUtf8(result.out).contains(text), qPrintable(text + u'\n' + result.out));
     }
 
+    // The usage line names the arguments that the help lists, in their order.
+    void usageNamesTheArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("program") << QStringList{"--help"} << QStringList{"COMMAND"};
+        QTest::newRow("links") << QStringList{"links", "--help"} << QStringList{"URL"};
+        QTest::newRow("sitemap") << QStringList{"sitemap", "--help"} << QStringList{"SOURCE"};
+        QTest::newRow("mask") << QStringList{"mask", "--help"} << QStringList{"LINK1", "LINK2"};
+        QTest::newRow("thematic") << QStringList{"thematic", "--help"} << QStringList{"QUERY"};
+        QTest::newRow("referers") << QStringList{"referers", "--help"} << QStringList();
+        QTest::newRow("decode") << QStringList{"decode", "--help"} << QStringList();
+    }
+    void usageNamesTheArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, names);
+        const CliRun::Result result = run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(result.out).split(u'\n');
+        QString usage = lines.constFirst();
+        const QString start
+            = "Usage: sitelark-cli " + (arguments.size() > 1 ? arguments.constFirst() + u' ' : QString());
+        QVERIFY2(usage.startsWith(start), qPrintable(usage));
+        usage = usage.mid(start.size());
+        QStringList used = usage.split(u' ', Qt::SkipEmptyParts);
+        used.removeAll("[options]");
+        QStringList listed;
+        const qsizetype section = lines.indexOf("Arguments:");
+        for (qsizetype i = section + 1; section >= 0 && i < lines.size() && lines.at(i).startsWith("  "); ++i)
+            listed << lines.at(i).trimmed().section(u' ', 0, 0);
+        QCOMPARE(used, names);
+        QCOMPARE(listed, names);
+    }
+
+    // English under any locale but a Russian one, Russian under that: help, messages and Qt's own
+    // texts alike, in both programs.
+    void language_data()
+    {
+        QTest::addColumn<QStringList>("locale"); // variables set on top of an environment without any
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("notShown");
+        const QStringList c{"LANG=C"};
+        const QStringList ru{"LANG=ru_RU.UTF-8"};
+        QTest::newRow("help, C") << c << QStringList{"--help"} << 0
+                                 << QStringList{"Usage: sitelark-cli [options] COMMAND",
+                                                "Sitelark's tools on the command line.",
+                                                "Commands:", "Lists the links of a page"}
+                                 << "";
+        QTest::newRow("help, Russian") << ru << QStringList{"--help"} << 0
+                                       << QStringList{"Использование: sitelark-cli [параметры] COMMAND",
+                                                      "Инструменты Sitelark в командной строке.",
+                                                      "Команды:", "Выводит ссылки страницы", "Выполняемая команда"}
+                                       << "Lists the links";
+        QTest::newRow("command help, Russian messages only")
+            << QStringList{"LANG=C", "LC_MESSAGES=ru_RU.UTF-8"} << QStringList{"referers", "--help"} << 0
+            << QStringList{"sitelark-cli referers", "Поисковики через запятую", "--pages <ОТ-ДО>"} << "The engines";
+        QTest::newRow("engine program's help, Russian")
+            << ru << QStringList{"links", "--help"} << 0 << QStringList{"sitelark-cli links", "Адрес страницы."}
+            << "The page's address";
+        QTest::newRow("engine program's help, other language")
+            << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"thematic", "--help"} << 0
+            << QStringList{"Usage: sitelark-cli thematic", "The search query.", "(10 by"} << "";
+        QTest::newRow("unknown command, C") << c << QStringList{"crawl"} << 2
+                                            << QStringList{"sitelark-cli: unknown command 'crawl'\n"
+                                                           "Try 'sitelark-cli --help'.\n"}
+                                            << "";
+        QTest::newRow("unknown command, Russian")
+            << ru << QStringList{"crawl"} << 2
+            << QStringList{"sitelark-cli: неизвестная команда «crawl»\nПопробуйте «sitelark-cli --help».\n"}
+            << "unknown";
+        QTest::newRow("parser's message, Russian")
+            << ru << QStringList{"encode", "--bogus"} << 2 << QStringList{"sitelark-cli: encode: ", "bogus"}
+            << "Unknown option";
+        QTest::newRow("bad pages, Russian")
+            << ru << QStringList{"referers", "--engines", "all", "--keywords", "k", "--out", "o", "--pages", "5-2"} << 2
+            << QStringList{"неверное значение --pages «5-2»", "ОТ не больше ДО"} << "bad";
+        const QStringList noKeywords{"referers", "--engines", "google", "--keywords", path("first-line-empty.txt"),
+                                     "--out",    path("out")};
+        QTest::newRow("the run's message, C") << c << noKeywords << 1 << QStringList{"no keywords given"} << "";
+        QTest::newRow("the run's message, Russian")
+            << ru << noKeywords << 1 << QStringList{"sitelark-cli: referers: ", "Укажите ключевые слова!"}
+            << "keywords";
+        QTest::newRow("engine program's message, Russian")
+            << ru << QStringList{"thematic", "seo", "--depth", "0"} << 2
+            << QStringList{"sitelark-cli: thematic: глубина поиска не может быть равна 0"} << "depth";
+    }
+    void language()
+    {
+        QFETCH(QStringList, locale);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, notShown);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.remove(QString::fromLatin1(name));
+        for (const QString &setting : locale)
+            environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        const CliRun::Result result = run(arguments, {}, environment);
+        QCOMPARE(result.exitCode, exitCode);
+        const QString text = QString::fromUtf8(exitCode == 0 ? result.out : result.err);
+        for (const QString &part : shown)
+            QVERIFY2(text.contains(part), qPrintable(part + u'\n' + text));
+        if (!notShown.isEmpty())
+            QVERIFY2(!text.contains(notShown), qPrintable(text));
+        // One language: English output holds no Cyrillic letter.
+        if (!locale.join(u' ').contains("ru_RU"))
+            QVERIFY2(
+                std::none_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; }),
+                qPrintable(text));
+    }
+
+    // Every text of the catalogue has its translation, with the same placeholders.
+    void catalogueComplete()
+    {
+        QFile file(QStringLiteral(SITELARK_CLI_CATALOGUE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString source;
+        int messages = 0;
+        static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        const auto placeholders = [](const QString &text) {
+            QStringList found;
+            for (const QRegularExpressionMatch &m : placeholder.globalMatch(text))
+                found << m.captured();
+            found.sort();
+            return found;
+        };
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.name() == u"translation") {
+                QVERIFY2(xml.attributes().value("type").isEmpty(), qPrintable(source));
+                const QString translation = xml.readElementText();
+                QVERIFY2(!translation.isEmpty(), qPrintable(source));
+                QCOMPARE(placeholders(translation), placeholders(source));
+                ++messages;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 0);
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -151,7 +303,7 @@ private slots:
         QTest::newRow("option without its value") << QStringList{"sitemap", "s.xml", "--mask"} << "mask";
         QTest::newRow("missing argument") << QStringList{"mask", "http://a.test/"} << "LINK2";
         QTest::newRow("extra argument") << QStringList{"mask", "a", "b", "c"} << "'c'";
-        QTest::newRow("missing source") << QStringList{"sitemap"} << "URL|FILE";
+        QTest::newRow("missing source") << QStringList{"sitemap"} << "SOURCE";
         QTest::newRow("missing --engines") << referers << "--engines";
         QTest::newRow("missing --out") << QStringList{"referers", "--engines", "all", "--keywords", "k.txt"} << "--out";
         QTest::newRow("unknown engine") << referers + QStringList{"--engines", "google,altavista"} << "altavista";
@@ -160,6 +312,8 @@ private slots:
         QTest::newRow("pages past the boxes")
             << referers + QStringList{"--engines", "all", "--pages", "1-30001"} << "1-30001";
         QTest::newRow("first page 0") << referers + QStringList{"--engines", "all", "--pages", "0-5"} << "0-5";
+        QTest::newRow("pages the wrong way round")
+            << referers + QStringList{"--engines", "all", "--pages", "5-2"} << "5-2";
         QTest::newRow("zone of the other engine")
             << referers + QStringList{"--engines", "all", "--google-zone", "ua"} << "google-zone";
     }
@@ -260,6 +414,29 @@ private slots:
         const CliRun::Result result = run(QStringList{"sitemap", source} + options);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, CliRun::lines(entryTexts(expected)));
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+    }
+
+    // A sitemap without a single <loc> entry is no failure, but standard error says so.
+    void sitemapWithoutEntries_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("empty urlset") << QByteArray("<?xml version=\"1.0\"?>\n<urlset>\n</urlset>\n") << QStringList();
+        QTest::newRow("a page, not a sitemap")
+            << QByteArray("<html><body><a href=\"/x\">x</a></body></html>") << QStringList{"--mask", "x"};
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+    }
+    void sitemapWithoutEntries()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, options);
+        const QString file = path("no-entries.xml");
+        QVERIFY(TestFiles::write(file, bytes));
+        const CliRun::Result result = run(QStringList{"sitemap", file} + options);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(result.errText(), "sitelark-cli: sitemap: " + file + ": no <loc> entry found\n");
     }
 
     void sitemapFails_data()
@@ -305,6 +482,9 @@ private slots:
             << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
                               .encode(QString::fromUtf8("окна;2\r\nseo\r\n")))
             << QList<int>{0} << 0;
+        QTest::newRow("Windows-1251 file")
+            << QStringList{"--engines", "yandex"} << QByteArray("\xEE\xEA\xED\xE0;2\r\n\xB8\xEB\xEA\xE0\r\n")
+            << QList<int>{1} << 0;
     }
     void referers()
     {
@@ -369,10 +549,13 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("named"); // besides the keyword file
         QTest::addColumn<QString>("message");
-        QTest::newRow("page part not a number") << QByteArray("fine;2\nbad;x2\n") << "out"
-                                                << "" << QString::fromUtf8("Генерация прервана. Строка 2");
+        QTest::newRow("page part not a number")
+            << QByteArray("fine;2\nbad;x2\n") << "out"
+            << ""
+            << "generation stopped: line 2 \"bad;x2\": the page number \"x2\" is not a whole number";
         QTest::newRow("first line empty") << QByteArray("\nseo\n") << "out"
-                                          << "" << QString::fromUtf8("Укажите ключевые слова!");
+                                          << ""
+                                          << "no keywords given";
         QTest::newRow("folder under a file") << QByteArray("seo\n") << "keywords.txt/out"
                                              << "keywords.txt/out"
                                              << "cannot write";

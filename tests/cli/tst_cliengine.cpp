@@ -34,7 +34,7 @@ QString colourClass(const LinkEntry &entry, const SearchOptions &options)
 
 QProcessEnvironment searchEnvironment(const QString &startPage)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = CliRun::englishEnvironment();
     environment.insert(QStringLiteral("SITELARK_SEARCH_START_URL"), startPage);
     environment.insert(QStringLiteral("SITELARK_SITE_URL"), QString());
     return environment;
@@ -169,9 +169,8 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("links without URL") << QStringList{"links", "--classes"} << "URL";
         QTest::newRow("bad timeout") << QStringList{"links", "http://a.test/", "--timeout", "soon"} << "soon";
-        QTest::newRow("thematic without depth") << QStringList{"thematic", "seo"} << "--depth";
         QTest::newRow("depth not a number") << QStringList{"thematic", "seo", "--depth", "3x"} << "3x";
-        QTest::newRow("depth 0") << QStringList{"thematic", "seo", "--depth", "0"} << QString::fromUtf8("равна 0");
+        QTest::newRow("depth 0") << QStringList{"thematic", "seo", "--depth", "0"} << "depth cannot be 0";
     }
     void badUsage()
     {
@@ -182,19 +181,33 @@ private slots:
         QVERIFY2(result.errText().contains(named), result.err.constData());
     }
 
-    // A depth-1 run with the real pauses: the first result page and page 1, scripts off.
+    // Runs with the real pauses, scripts off: the first result page and as many further ones as
+    // the depth says, the window's depth when none is given.
+    void thematic_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("depth 1") << QStringList{"--depth", "1"} << 1;
+        QTest::newRow("the window's depth") << QStringList() << 10;
+    }
     void thematic()
     {
+        QFETCH(QStringList, options);
+        QFETCH(int, depth);
         m_search.clearSearches();
         const QString query = QString::fromUtf8("купить окна");
-        const CliRun::Result result = run({"thematic", query, "--depth", "1"}, {}, searchEnvironment(m_search.url()));
+        const CliRun::Result result
+            = run(QStringList{"thematic", query} + options, {}, searchEnvironment(m_search.url()), 120000);
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(m_search.searches(), Searches({{query.toStdString(), 0}, {query.toStdString(), 1}}));
+        Searches searches;
+        for (int page = 0; page <= depth; ++page)
+            searches.push_back({query.toStdString(), page});
+        QCOMPARE(m_search.searches(), searches);
 
         // The pages' links, less the script's (scripts are off), through the run's reductions.
         const ResultLinks::LinkFilter filter{QString()};
         QStringList expected;
-        for (int page : {0, 1}) {
+        for (int page = 0; page <= depth; ++page) {
             const std::string n = std::to_string(page);
             for (const std::string &address : {"http://site" + n + "-a.test/", "http://site" + n + "-a.test/more.html",
                                                "http://www.site" + n + "-b.test/x?y=1",

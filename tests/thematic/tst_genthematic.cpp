@@ -6,6 +6,7 @@
 #include "testwidgets.h"
 
 #include "thematic/genthematic.h"
+#include "thematic/searchdriver.h"
 #include "widgets/linklistwidget.h"
 #include "widgets/shell.h"
 
@@ -105,6 +106,7 @@ private slots:
         QVERIFY(get<QCheckBox>("CheckBox2")->isChecked());
         QSpinBox *depth = get<QSpinBox>("SpinEdit1");
         QCOMPARE(depth->value(), 10);
+        QCOMPARE(SearchDriver::DefaultDepth, depth->value()); // the command line's depth
         QVERIFY(depth->minimum() <= -1000000 && depth->maximum() >= 1000000);
         QCOMPARE(get<QProgressBar>("ProgressBar1")->maximum(), 100);
         QCOMPARE(start()->text(), "Старт");

@@ -1,0 +1,259 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>Text</name>
+    <message>
+        <source>standard input: %1</source>
+        <translation>стандартный ввод: %1</translation>
+    </message>
+    <message>
+        <source>Let &quot;&amp;&quot;, &quot;=&quot; and &quot;?&quot; pass unchanged, as in a query.</source>
+        <translation>Оставлять «&amp;», «=» и «?» без изменений, как в запросе.</translation>
+    </message>
+    <message>
+        <source>Percent-encodes each line of standard input as UTF-8 (a space becomes &quot;+&quot;).</source>
+        <translation>Кодирует каждую строку стандартного ввода процентными escape-последовательностями в UTF-8 (пробел становится «+»).</translation>
+    </message>
+    <message>
+        <source>Turns the escapes and &quot;+&quot; of each line of standard input back into text.</source>
+        <translation>Превращает escape-последовательности и «+» каждой строки стандартного ввода обратно в текст.</translation>
+    </message>
+    <message>
+        <source>Lists the links of a page, loaded in the page engine.</source>
+        <translation>Выводит ссылки страницы, загруженной в движок страниц.</translation>
+    </message>
+    <message>
+        <source>Collects one address per site that the search engine finds for a query.</source>
+        <translation>Собирает по одному адресу с каждого сайта, который поисковик находит по запросу.</translation>
+    </message>
+    <message>
+        <source>Loading %1</source>
+        <translation>Загрузка %1</translation>
+    </message>
+    <message>
+        <source>Keep only the links to the page&apos;s own site.</source>
+        <translation>Оставить только ссылки на сайт самой страницы.</translation>
+    </message>
+    <message>
+        <source>Keep only the links that contain the text.</source>
+        <translation>Оставить только ссылки, содержащие текст.</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>ТЕКСТ</translation>
+    </message>
+    <message>
+        <source>Leave out the links that contain the text.</source>
+        <translation>Исключить ссылки, содержащие текст.</translation>
+    </message>
+    <message>
+        <source>Leave out anchors and file links (the red links).</source>
+        <translation>Не выводить якоря и ссылки на файлы («красные» ссылки).</translation>
+    </message>
+    <message>
+        <source>Print the links without a leading &quot;http://&quot;.</source>
+        <translation>Выводить ссылки без начального «http://».</translation>
+    </message>
+    <message>
+        <source>Add a tab and the link&apos;s class: red, external, external-nofollow, internal-nofollow or internal.</source>
+        <translation>Добавить табуляцию и класс ссылки: red, external, external-nofollow, internal-nofollow или internal.</translation>
+    </message>
+    <message>
+        <source>Give up when the page has not loaded in this time (60 by default).</source>
+        <translation>Прекратить, если страница не загрузилась за это время (по умолчанию 60).</translation>
+    </message>
+    <message>
+        <source>SECONDS</source>
+        <translation>СЕКУНДЫ</translation>
+    </message>
+    <message>
+        <source>The page&apos;s address.</source>
+        <translation>Адрес страницы.</translation>
+    </message>
+    <message>
+        <source>empty URL</source>
+        <translation>пустой адрес</translation>
+    </message>
+    <message>
+        <source>bad --timeout &apos;%1&apos; (seconds, more than 0)</source>
+        <translation>неверное значение --timeout «%1» (секунды, больше 0)</translation>
+    </message>
+    <message>
+        <source>Lists the parts two links have in common, one a line.</source>
+        <translation>Выводит общие части двух ссылок, по одной в строке.</translation>
+    </message>
+    <message>
+        <source>The first link.</source>
+        <translation>Первая ссылка.</translation>
+    </message>
+    <message>
+        <source>The second link.</source>
+        <translation>Вторая ссылка.</translation>
+    </message>
+    <message>
+        <source>Sitelark&apos;s tools on the command line.</source>
+        <translation>Инструменты Sitelark в командной строке.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Команды:</translation>
+    </message>
+    <message>
+        <source>Each command has its own help: %1 COMMAND --help</source>
+        <translation>У каждой команды своя справка: %1 COMMAND --help</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 %2&apos;.</source>
+        <translation>Попробуйте «%1 %2».</translation>
+    </message>
+    <message>
+        <source>cannot start %1: %2</source>
+        <translation>не удалось запустить %1: %2</translation>
+    </message>
+    <message>
+        <source>missing %1</source>
+        <translation>не указано: %1</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>лишний аргумент «%1»</translation>
+    </message>
+    <message>
+        <source>The command to run, with its own options.</source>
+        <translation>Выполняемая команда и её параметры.</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>не указана команда</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>неизвестная команда «%1»</translation>
+    </message>
+    <message>
+        <source>unknown engine &apos;%1&apos; in --engines (known: %2, all)</source>
+        <translation>неизвестный поисковик «%1» в --engines (известны: %2, all)</translation>
+    </message>
+    <message>
+        <source>bad --%1 &apos;%2&apos; (one of %3)</source>
+        <translation>неверное значение --%1 «%2» (одно из: %3)</translation>
+    </message>
+    <message>
+        <source>bad --pages &apos;%1&apos; (FROM-TO, FROM from 1 to 30000, TO from 2 to 30000, FROM not above TO)</source>
+        <translation>неверное значение --pages «%1» (ОТ-ДО: ОТ от 1 до 30000, ДО от 2 до 30000, ОТ не больше ДО)</translation>
+    </message>
+    <message>
+        <source>cannot write into the folder: %1</source>
+        <translation>не удалось записать в папку: %1</translation>
+    </message>
+    <message>
+        <source>generation stopped: %1</source>
+        <translation>генерация прервана: %1</translation>
+    </message>
+    <message>
+        <source>The engines, separated by commas: %1, or all.</source>
+        <translation>Поисковики через запятую: %1 или all.</translation>
+    </message>
+    <message>
+        <source>LIST</source>
+        <translation>СПИСОК</translation>
+    </message>
+    <message>
+        <source>The keyword file: one keyword a line, optionally &quot;;&quot; and a result page.</source>
+        <translation>Файл ключевых слов: по одному в строке, при желании с «;» и страницей результатов.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>The folder the files go to.</source>
+        <translation>Папка для файлов.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <translation>ПАПКА</translation>
+    </message>
+    <message>
+        <source>Give every keyword a random result page from FROM to TO.</source>
+        <translation>Дать каждому ключевому слову случайную страницу результатов от ОТ до ДО.</translation>
+    </message>
+    <message>
+        <source>FROM-TO</source>
+        <translation>ОТ-ДО</translation>
+    </message>
+    <message>
+        <source>Leave out referers longer than 250 characters.</source>
+        <translation>Не сохранять рефереры длиннее 250 символов.</translation>
+    </message>
+    <message>
+        <source>Save without &quot;http://&quot;.</source>
+        <translation>Сохранять без «http://».</translation>
+    </message>
+    <message>
+        <source>Google&apos;s zone: ru, com.ua or com.</source>
+        <translation>Зона Google: ru, com.ua или com.</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>ЗОНА</translation>
+    </message>
+    <message>
+        <source>Yandex&apos;s zone: ru, ua or com.</source>
+        <translation>Зона Яндекса: ru, ua или com.</translation>
+    </message>
+    <message>
+        <source>Writes search-engine referer addresses for a keyword file, one file per engine.</source>
+        <translation>Создаёт адреса рефереров поисковиков для файла ключевых слов, по файлу на поисковик.</translation>
+    </message>
+    <message>
+        <source>missing --%1</source>
+        <translation>не указан --%1</translation>
+    </message>
+    <message>
+        <source>Keep only the addresses that contain the text.</source>
+        <translation>Оставить только адреса, содержащие текст.</translation>
+    </message>
+    <message>
+        <source>Lists the &lt;loc&gt; addresses of a sitemap (an address or a file; gzip is inflated).</source>
+        <translation>Выводит адреса &lt;loc&gt; карты сайта (адрес или файл; gzip распаковывается).</translation>
+    </message>
+    <message>
+        <source>The sitemap&apos;s http or https address, or a file.</source>
+        <translation>Адрес карты сайта (http или https) или файл.</translation>
+    </message>
+    <message>
+        <source>no &lt;loc&gt; entry found</source>
+        <translation>не найдено ни одной записи &lt;loc&gt;</translation>
+    </message>
+    <message>
+        <source>Searching: %1</source>
+        <translation>Поиск: %1</translation>
+    </message>
+    <message>
+        <source>Searching: %1 (%2%)</source>
+        <translation>Поиск: %1 (%2%)</translation>
+    </message>
+    <message>
+        <source>How many further result pages to visit after the first (%1 by default, as in the window).</source>
+        <translation>Сколько страниц результатов просмотреть после первой (по умолчанию %1, как в окне).</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>The search query.</source>
+        <translation>Поисковый запрос.</translation>
+    </message>
+    <message>
+        <source>bad --depth &apos;%1&apos; (a whole number)</source>
+        <translation>неверное значение --depth «%1» (целое число)</translation>
+    </message>
+    <message>
+        <source>the depth cannot be 0: give how many result pages to visit after the first</source>
+        <translation>глубина поиска не может быть равна 0: укажите, сколько страниц результатов просмотреть после первой</translation>
+    </message>
+</context>
+</TS>
