@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>Gunzip</name>
+    <message>
+        <source>Cannot start inflating gzip data</source>
+        <translation>Не удалось начать распаковку данных gzip</translation>
+    </message>
+    <message>
+        <source>Inflated data larger than %1 bytes</source>
+        <translation>Распакованные данные больше %1 байт</translation>
+    </message>
+    <message>
+        <source>Damaged gzip data</source>
+        <translation>Повреждённые данные gzip</translation>
+    </message>
+    <message>
+        <source>Gzip data cut short</source>
+        <translation>Данные gzip обрываются</translation>
+    </message>
+</context>
+<context>
+    <name>SitemapDownload</name>
+    <message>
+        <source>Not an http or https address: %1</source>
+        <translation>Это не адрес http или https: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Не удалось открыть %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB</source>
+        <translation>%1 больше %2 МБ</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Не удалось прочитать %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Text</name>
     <message>
         <source>standard input: %1</source>

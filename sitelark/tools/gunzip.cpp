@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <limits>
 #include <zlib.h>
 
@@ -16,7 +17,7 @@ public:
     InflateStream()
     {
         if (inflateInit2(&stream, GzipWindowBits) != Z_OK)
-            throw Error(QStringLiteral("Cannot start inflating gzip data"));
+            throw Error(QCoreApplication::translate("Gunzip", "Cannot start inflating gzip data"));
     }
     ~InflateStream() { inflateEnd(&stream); }
     InflateStream(const InflateStream &) = delete;
@@ -58,7 +59,7 @@ QByteArray inflate(QByteArrayView bytes, qint64 maxBytes)
     for (;;) {
         if (produced == out.size()) {
             if (out.size() >= limit)
-                throw Error(QStringLiteral("Inflated data larger than %1 bytes").arg(maxBytes));
+                throw Error(QCoreApplication::translate("Gunzip", "Inflated data larger than %1 bytes").arg(maxBytes));
             out.resize(std::min(limit, out.size() * 2));
         }
         feed();
@@ -76,12 +77,12 @@ QByteArray inflate(QByteArrayView bytes, qint64 maxBytes)
             continue;
         }
         if (rc != Z_OK && rc != Z_BUF_ERROR)
-            throw Error(QStringLiteral("Damaged gzip data"));
+            throw Error(QCoreApplication::translate("Gunzip", "Damaged gzip data"));
         if (z.avail_out != 0 && z.avail_in == 0 && inputLeft == 0)
-            throw Error(QStringLiteral("Gzip data cut short"));
+            throw Error(QCoreApplication::translate("Gunzip", "Gzip data cut short"));
     }
     if (produced > maxBytes)
-        throw Error(QStringLiteral("Inflated data larger than %1 bytes").arg(maxBytes));
+        throw Error(QCoreApplication::translate("Gunzip", "Inflated data larger than %1 bytes").arg(maxBytes));
     out.truncate(produced);
     return out;
 }

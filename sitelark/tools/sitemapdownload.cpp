@@ -4,6 +4,7 @@
 #include "net/httpclient.h"
 #include "tools/gunzip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -33,7 +34,8 @@ QByteArray fetch(const QUrl &url, const HttpOptions &options)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http" && scheme != u"https")
-        throw Error(QStringLiteral("Not an http or https address: %1").arg(url.toString()));
+        throw Error(
+            QCoreApplication::translate("SitemapDownload", "Not an http or https address: %1").arg(url.toString()));
     HttpClient client(options);
     return inflated(client.get(url).body, options.maxBytes);
 }
@@ -42,7 +44,8 @@ QByteArray readFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw Error(QCoreApplication::translate("SitemapDownload", "Cannot open %1: %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     // In pieces, so that a file past the cap (or a pipe without end) fails before it fills memory;
     // each piece straight into its place, within the room set aside while there is some.
     constexpr qsizetype PieceSize = 1 << 20;
@@ -59,11 +62,13 @@ QByteArray readFile(const QString &fileName)
         if (got <= 0)
             break;
         if (bytes.size() > MaxBytes)
-            throw Error(
-                QStringLiteral("%1 is larger than %2 MB").arg(QDir::toNativeSeparators(fileName)).arg(MaxBytes >> 20));
+            throw Error(QCoreApplication::translate("SitemapDownload", "%1 is larger than %2 MB")
+                            .arg(QDir::toNativeSeparators(fileName))
+                            .arg(MaxBytes >> 20));
     }
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw Error(QCoreApplication::translate("SitemapDownload", "Cannot read %1: %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     return inflated(std::move(bytes), MaxBytes);
 }
 

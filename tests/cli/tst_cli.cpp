@@ -229,6 +229,10 @@ private slots:
         QTest::newRow("the run's message, Russian")
             << ru << noKeywords << 1 << QStringList{"sitelark-cli: referers: ", "Укажите ключевые слова!"}
             << "keywords";
+        QTest::newRow("the sitemap reader's message, C")
+            << c << QStringList{"sitemap", path("missing.xml")} << 1 << QStringList{"Cannot open "} << "";
+        QTest::newRow("the sitemap reader's message, Russian") << ru << QStringList{"sitemap", path("missing.xml")} << 1
+                                                               << QStringList{"Не удалось открыть "} << "Cannot open";
         QTest::newRow("engine program's message, Russian")
             << ru << QStringList{"thematic", "seo", "--depth", "0"} << 2
             << QStringList{"sitelark-cli: thematic: глубина поиска не может быть равна 0"} << "depth";
