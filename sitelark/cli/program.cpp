@@ -56,15 +56,18 @@ bool install(QCoreApplication &application, const QString &file, const QString &
 }
 
 // Under a locale with a catalogue of the program (Russian) it speaks that language, Qt's own texts
-// included (the parser's, the system's reasons); under any other, English throughout, the
-// messages that the windows' logic gives in Russian included.
+// included (the parser's, the system's reasons); under any other, English throughout: the
+// messages that the windows' logic gives in Russian come from the English catalogues
+// (NAME_en.qm) that its libraries carry.
 void loadTranslations(QCoreApplication &application)
 {
     const QString resources = QStringLiteral(":/i18n");
-    if (install(application, QStringLiteral("sitelark-cli"), resources, true))
+    if (install(application, QStringLiteral("sitelark-cli"), resources, true)) {
         install(application, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath), true);
-    else
-        install(application, QStringLiteral("sitelark-referer_en"), resources, false);
+        return;
+    }
+    for (const QString &file : QDir(resources).entryList({QStringLiteral("*_en.qm")}, QDir::Files))
+        install(application, file, resources, false);
 }
 
 QString programDescription(const QList<Command> &commands)
