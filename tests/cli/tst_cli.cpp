@@ -263,10 +263,17 @@ private slots:
                 qPrintable(text));
     }
 
-    // Every text of the catalogue has its translation, with the same placeholders.
+    // Every text of the catalogues has its translation, with the same placeholders.
+    void catalogueComplete_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("Russian") << "sitelark/cli/sitelark-cli_ru.ts";
+        QTest::newRow("English of the referer run") << "sitelark/referer/sitelark-referer_en.ts";
+    }
     void catalogueComplete()
     {
-        QFile file(QStringLiteral(SITELARK_CLI_CATALOGUE));
+        QFETCH(QString, catalogue);
+        QFile file(QStringLiteral(SITELARK_SOURCE_DIR "/") + catalogue);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
         QString source;
