@@ -22,39 +22,33 @@ QString seconds(int milliseconds)
     return QString::number(milliseconds / 1000.0);
 }
 
-// The reason in the program's language (English source texts), or in Russian.
-QString describe(const LoadFailure &failure, bool english)
+// Russian in the source; a catalogue may give the text in another language.
+QString text(const char *russian)
 {
-    const auto text = [english](const char *source, const char *russian) {
-        return english ? QCoreApplication::translate("LoadFailure", source) : QString::fromUtf8(russian);
-    };
-    switch (failure.kind) {
-    case LoadFailure::None: return QString();
-    case LoadFailure::ConnectionRefused:
-        return text(QT_TRANSLATE_NOOP("LoadFailure", "connection refused"), "сервер отклонил соединение");
-    case LoadFailure::HostNotFound: return text(QT_TRANSLATE_NOOP("LoadFailure", "host not found"), "сервер не найден");
-    case LoadFailure::SecureConnection:
-        return text(QT_TRANSLATE_NOOP("LoadFailure", "secure connection failed (TLS)"),
-                    "не удалось установить защищённое соединение (TLS)");
-    case LoadFailure::ConnectionLost:
-        return text(QT_TRANSLATE_NOOP("LoadFailure", "the server closed the connection"), "сервер закрыл соединение");
-    case LoadFailure::HttpStatus:
-        return text(QT_TRANSLATE_NOOP("LoadFailure", "the server answered with HTTP status %1"),
-                    "сервер ответил кодом HTTP %1")
-            .arg(failure.number);
-    case LoadFailure::TimedOut:
-        return failure.number > 0
-            ? text(QT_TRANSLATE_NOOP("LoadFailure", "time-out after %1 s"), "страница не загрузилась за %1 с")
-                  .arg(seconds(failure.number))
-            : text(QT_TRANSLATE_NOOP("LoadFailure", "the server did not answer in time"), "сервер не ответил вовремя");
-    case LoadFailure::Network:
-        return text(QT_TRANSLATE_NOOP("LoadFailure", "network error: %1"), "ошибка сети: %1").arg(failure.detail);
-    case LoadFailure::NotReadable: return failure.detail;
-    }
-    return QString();
+    return QCoreApplication::translate("LoadFailure", russian);
 }
 
 } // namespace
+
+QString LoadFailure::reason() const
+{
+    switch (kind) {
+    case None: return QString();
+    case ConnectionRefused: return text(QT_TRANSLATE_NOOP("LoadFailure", "сервер отклонил соединение"));
+    case HostNotFound: return text(QT_TRANSLATE_NOOP("LoadFailure", "сервер не найден"));
+    case SecureConnection:
+        return text(QT_TRANSLATE_NOOP("LoadFailure", "не удалось установить защищённое соединение (TLS)"));
+    case ConnectionLost: return text(QT_TRANSLATE_NOOP("LoadFailure", "сервер закрыл соединение"));
+    case HttpStatus: return text(QT_TRANSLATE_NOOP("LoadFailure", "сервер ответил кодом HTTP %1")).arg(number);
+    case TimedOut:
+        return number > 0
+            ? text(QT_TRANSLATE_NOOP("LoadFailure", "страница не загрузилась за %1 с")).arg(seconds(number))
+            : text(QT_TRANSLATE_NOOP("LoadFailure", "сервер не ответил вовремя"));
+    case Network: return text(QT_TRANSLATE_NOOP("LoadFailure", "ошибка сети: %1")).arg(detail);
+    case NotReadable: return detail;
+    }
+    return QString();
+}
 
 LoadFailure LoadFailure::fromEngineError(int code, const QString &name)
 {
@@ -80,14 +74,4 @@ LoadFailure LoadFailure::fromEngineError(int code, const QString &name)
     words.remove(QLatin1StringView("ERR_"));
     words = words.replace(u'_', u' ').toLower();
     return {Network, code, words.isEmpty() ? QString::number(code) : words};
-}
-
-QString LoadFailure::russianReason() const
-{
-    return describe(*this, false);
-}
-
-QString LoadFailure::reason() const
-{
-    return describe(*this, true);
 }

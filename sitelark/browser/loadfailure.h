@@ -3,8 +3,8 @@
 #include <QMetaType>
 #include <QString>
 
-// Why a page did not load (or could not be read), told in words: Russian for the windows, the
-// program's language (English source texts, translated by its catalogue) for the command line.
+// Why a page did not load (or could not be read), told in words: Russian, as the windows show it;
+// the command line takes English from the library's catalogue.
 struct LoadFailure
 {
     enum Kind {
@@ -34,7 +34,5 @@ struct LoadFailure
     // The failure of an engine error: its code and its short name (e.g. "net::ERR_NAME_NOT_RESOLVED").
     static LoadFailure fromEngineError(int code, const QString &name);
 
-    QString russianReason() const;
-    // The reason in the program's language.
     QString reason() const;
 };

@@ -2,6 +2,7 @@
 
 #include "browser/browserlog.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,7 +31,7 @@ QString jsString(const QString &text)
 
 QString noDocumentText()
 {
-    return QStringLiteral("Браузер не вернул документ страницы.");
+    return QCoreApplication::translate("WebEngineBrowser", "Браузер не вернул документ страницы.");
 }
 
 } // namespace
@@ -159,7 +160,8 @@ void WebEngineBrowser::readLinks(LinksHandler handler)
                           return handler({}, error);
                       if (value.isObject()) {
                           const QString notHtml
-                              = QStringLiteral("Загруженный документ не является HTML-страницей (%1): %2")
+                              = QCoreApplication::translate("WebEngineBrowser",
+                                                            "Загруженный документ не является HTML-страницей (%1): %2")
                                     .arg(value[QLatin1String("notHtml")].toString(), locationUrl());
                           qCDebug(lcBrowser) << "links failed:" << notHtml;
                           return handler({}, notHtml);
@@ -258,7 +260,9 @@ void WebEngineBrowser::evaluateAsync(const char *operation, const QString &funct
     const int timeout = m_scriptTimeout;
     pending->timer.setSingleShot(true);
     connect(&pending->timer, &QTimer::timeout, this, [finish, timeout] {
-        finish({}, QStringLiteral("Браузер не ответил за %1 с.").arg(QString::number(timeout / 1000.0)));
+        finish({},
+               QCoreApplication::translate("WebEngineBrowser", "Браузер не ответил за %1 с.")
+                   .arg(QString::number(timeout / 1000.0)));
     });
     pending->timer.start(timeout);
     const auto scriptAnswered = [this, finish](const QVariant &result) {

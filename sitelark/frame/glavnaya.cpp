@@ -175,8 +175,7 @@ void TForm1::harvestFinished(const LoadFailure &failure)
     setSearchControlsEnabled(true);
     if (failure)
         Dialogs::showError(
-            this,
-            QStringLiteral("Не удалось загрузить страницу %1: %2").arg(m_harvest->address(), failure.russianReason()));
+            this, QStringLiteral("Не удалось загрузить страницу %1: %2").arg(m_harvest->address(), failure.reason()));
 }
 
 void TForm1::setSearchControlsEnabled(bool enabled)

@@ -4,6 +4,7 @@
 #include "base/site.h"
 #include "thematic/scriptswitch.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QScopeGuard>
 
@@ -18,8 +19,8 @@ constexpr int ReadyPollInterval = 20;
 
 Error failedPage(const QString &address, const LoadFailure &failure)
 {
-    return Error(
-        QStringLiteral("Не удалось загрузить страницу поисковика %1: %2").arg(address, failure.russianReason()));
+    return Error(QCoreApplication::translate("SearchDriver", "Не удалось загрузить страницу поисковика %1: %2")
+                     .arg(address, failure.reason()));
 }
 
 } // namespace
@@ -63,7 +64,7 @@ void SearchDriver::runYandex()
     // Cleared before the click: the result page may complete during the click's own round trip.
     doc_complete = false;
     pressSearchButton(startPage);
-    waitComplete(QStringLiteral("(результаты запроса со страницы %1)").arg(startPage));
+    waitComplete(QCoreApplication::translate("SearchDriver", "(результаты запроса со страницы %1)").arg(startPage));
     pause(PauseAfterFirstPage);
     doc_complete = false;
     GetLinks();
@@ -82,15 +83,17 @@ void SearchDriver::typeQuery(const QString &startPage)
     }
     // A changed or blocked start page must not pass for a search without results.
     if (!typed)
-        throw Error(QStringLiteral("На странице поисковика %1 нет поля запроса (элемента input с id \"text\"). "
-                                   "Поиск остановлен.")
+        throw Error(QCoreApplication::translate("SearchDriver",
+                                                "На странице поисковика %1 нет поля запроса (элемента input с id "
+                                                "\"text\"). Поиск остановлен.")
                         .arg(startPage));
 }
 
 void SearchDriver::pressSearchButton(const QString &startPage)
 {
     const QString missing
-        = QStringLiteral("На странице поисковика %1 нет кнопки \"%2\" в первой форме. Поиск остановлен.")
+        = QCoreApplication::translate("SearchDriver",
+                                      "На странице поисковика %1 нет кнопки \"%2\" в первой форме. Поиск остановлен.")
               .arg(startPage, SearchCaption);
     Browser &page = *browser();
     QList<Browser::FormElement> elements;

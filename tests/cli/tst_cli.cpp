@@ -269,6 +269,8 @@ private slots:
         QTest::addColumn<QString>("catalogue");
         QTest::newRow("Russian") << "sitelark/cli/sitelark-cli_ru.ts";
         QTest::newRow("English of the referer run") << "sitelark/referer/sitelark-referer_en.ts";
+        QTest::newRow("English of the page loads") << "sitelark/browser/sitelark-browser_en.ts";
+        QTest::newRow("English of the thematic run") << "sitelark/thematic/sitelark-thematic_en.ts";
     }
     void catalogueComplete()
     {

@@ -151,12 +151,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QStringList, options);
         QFETCH(QString, reason);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-        environment.remove(QStringLiteral("LC_ALL"));
-        environment.remove(QStringLiteral("LC_MESSAGES"));
-        environment.remove(QStringLiteral("LANGUAGE"));
-        const CliRun::Result result = run(QStringList{"links", url} + options, {}, environment);
+        const CliRun::Result result = run(QStringList{"links", url} + options);
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.out.isEmpty());
         QVERIFY2(result.errText().contains("sitelark-cli: links: " + url + ": " + reason), result.err.constData());
@@ -221,14 +216,24 @@ private slots:
         QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(CliRun::lines(expected)));
     }
 
+    void thematicFails_data()
+    {
+        QTest::addColumn<QString>("startPage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no query box") << m_search.url("/nobox/")
+                                      << "the search engine's page " + m_search.url("/nobox/") + " has no query box";
+        QTest::newRow("start page not found") << m_search.url("/missing/")
+                                              << "cannot load the search engine's page " + m_search.url("/missing/")
+                + ": the server answered with HTTP status 404";
+    }
     void thematicFails()
     {
-        const CliRun::Result result
-            = run({"thematic", "seo", "--depth", "2"}, {}, searchEnvironment(m_search.url("/nobox/")));
+        QFETCH(QString, startPage);
+        QFETCH(QString, reason);
+        const CliRun::Result result = run({"thematic", "seo", "--depth", "2"}, {}, searchEnvironment(startPage));
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.out.isEmpty());
-        QVERIFY2(result.errText().contains("sitelark-cli: thematic: \"seo\": ") && result.errText().contains("/nobox/"),
-                 result.err.constData());
+        QVERIFY2(result.errText().contains("sitelark-cli: thematic: \"seo\": " + reason), result.err.constData());
     }
 };
 

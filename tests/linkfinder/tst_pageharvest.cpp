@@ -109,8 +109,7 @@ private slots:
         QCOMPARE(fake->stops, 1);
         const LoadFailure failure = failureOf(finished->takeFirst());
         QCOMPARE(failure, LoadFailure({LoadFailure::TimedOut, 200, {}}));
-        QCOMPARE(failure.russianReason(), QString("страница не загрузилась за 0.2 с"));
-        QCOMPARE(failure.reason(), QString("time-out after 0.2 s"));
+        QCOMPARE(failure.reason(), QString("страница не загрузилась за 0.2 с"));
         // A late completion of the abandoned page changes nothing.
         fake->records = {{"http://site.test/late", ""}};
         fake->complete(true, "http://site.test/");
