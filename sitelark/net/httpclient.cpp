@@ -2,11 +2,13 @@
 
 #include "base/error.h"
 #include "base/nestedwait.h"
+#include "net/contentdecoder.h"
 #include "net/httplog.h"
 
 #include <QMetaEnum>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -44,26 +46,52 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     request.setRawHeader("Accept", options.accept);
     if (!options.acceptCharset.isEmpty())
         request.setRawHeader("Accept-Charset", options.acceptCharset);
+    // Named here, the codings reach the client as sent, and it inflates them itself: only so is a
+    // compressed body that was cut short found.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
                                                  : QNetworkRequest::ManualRedirectPolicy);
 
     NestedWait wait(options.stallTimeoutMs, QEventLoop::ExcludeUserInputEvents);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     const std::unique_ptr<QNetworkReply> reply(m_manager.get(request));
     HttpReply answer;
+    std::unique_ptr<ContentDecoder> decoder; // once the headers have come
+    qint64 received = 0;                     // as sent, before inflating
     bool tooLarge = false;
-    // Reading as the data comes lets the cap stop the transfer before the rest arrives. The body
-    // is read in place, into room for its declared length, so that a large one is not copied
-    // piece by piece into ever larger buffers.
+    bool late = false;
+    QString damaged;
+    // Reading as the data comes lets the cap stop the transfer before the rest arrives. A body
+    // without coding is read in place, into room for its declared length, so that a large one is
+    // not copied piece by piece into ever larger buffers.
     const auto take = [&] {
-        if (answer.body.isEmpty())
-            answer.body.reserve(roomFor(*reply, options.maxBytes));
-        const qsizetype used = answer.body.size();
-        const qint64 available = std::max<qint64>(reply->bytesAvailable(), 0);
-        answer.body.resize(used + qsizetype(available));
-        const qint64 got = reply->read(answer.body.data() + used, available);
-        answer.body.truncate(used + qsizetype(std::max<qint64>(got, 0)));
-        if (options.maxBytes > 0 && answer.body.size() > options.maxBytes && !tooLarge) {
+        if (tooLarge || !damaged.isEmpty())
+            return;
+        try {
+            if (!decoder)
+                decoder = std::make_unique<ContentDecoder>(reply->rawHeader("Content-Encoding"));
+            if (decoder->isIdentity()) {
+                if (answer.body.isEmpty())
+                    answer.body.reserve(roomFor(*reply, options.maxBytes));
+                const qsizetype used = answer.body.size();
+                const qint64 available = std::max<qint64>(reply->bytesAvailable(), 0);
+                answer.body.resize(used + qsizetype(available));
+                const qint64 got = reply->read(answer.body.data() + used, available);
+                answer.body.truncate(used + qsizetype(std::max<qint64>(got, 0)));
+                received = answer.body.size();
+            } else {
+                const QByteArray piece = reply->readAll();
+                received += piece.size();
+                decoder->decode(piece, answer.body, options.maxBytes);
+            }
+        } catch (const Error &error) {
+            damaged = error.text();
+            reply->abort();
+            return;
+        }
+        if (options.maxBytes > 0 && answer.body.size() > options.maxBytes) {
             tooLarge = true;
             reply->abort();
         }
@@ -71,10 +99,17 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
     connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&wait] { wait.restartTimeout(); });
     connect(reply.get(), &QNetworkReply::finished, reply.get(), wait.done());
+    connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        late = true;
+        reply->abort();
+    });
+    if (options.deadlineMs >= 0)
+        deadline.start(options.deadlineMs);
     const bool finished = wait.exec();
+    deadline.stop();
     if (!finished)
         reply->abort();
-    else if (!tooLarge)
+    else if (!late)
         take();
 
     if (tooLarge)
@@ -84,6 +119,13 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     if (!finished)
         throw failure(QStringLiteral("no progress for %1 ms").arg(options.stallTimeoutMs),
                       QStringLiteral("Read timed out: %1").arg(url.toString()));
+    if (late)
+        throw failure(QStringLiteral("not complete after %1 ms").arg(options.deadlineMs),
+                      QStringLiteral("Request timed out (more than %1 ms in all): %2")
+                          .arg(options.deadlineMs)
+                          .arg(url.toString()));
+    if (!damaged.isEmpty())
+        throw failure(damaged, QStringLiteral("%1: %2").arg(damaged, url.toString()));
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.contentType = reply->rawHeader("Content-Type");
     if (const QNetworkReply::NetworkError error = reply->error(); error != QNetworkReply::NoError) {
@@ -95,17 +137,18 @@ HttpReply HttpClient::get(const QUrl &url, const HttpOptions &options)
     if (answer.status >= 300)
         throw failure(QStringLiteral("status %1").arg(answer.status),
                       QStringLiteral("HTTP/1.1 %1: %2").arg(answer.status).arg(url.toString()));
-    // A connection that breaks before the declared length can end without an error. (A body the
-    // client inflated has another length than the one declared.)
+    // A connection that breaks before the declared length, or before the end of a compressed
+    // stream, can end without an error.
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-    const QByteArray encoding = reply->rawHeader("Content-Encoding");
-    if (declared.isValid() && (encoding.isEmpty() || encoding == "identity")
-        && answer.body.size() < declared.toLongLong())
-        throw failure(QStringLiteral("%1 of %2 bytes").arg(answer.body.size()).arg(declared.toLongLong()),
+    if (declared.isValid() && received < declared.toLongLong())
+        throw failure(QStringLiteral("%1 of %2 bytes").arg(received).arg(declared.toLongLong()),
                       QStringLiteral("Incomplete response (%1 of %2 bytes): %3")
-                          .arg(answer.body.size())
+                          .arg(received)
                           .arg(declared.toLongLong())
                           .arg(url.toString()));
+    if (decoder && !decoder->isComplete())
+        throw failure(QStringLiteral("compressed stream cut short"),
+                      QStringLiteral("Incomplete response (the compressed data ends early): %1").arg(url.toString()));
     qCDebug(lcHttp).noquote() << "GET" << shown << "->" << answer.status << answer.body.size() << "bytes";
     return answer;
 }

@@ -11,5 +11,6 @@ struct HttpOptions
     QByteArray acceptCharset;    // the Accept-Charset header; none when empty
     bool followRedirects = true; // when off, a 3xx answer is a failed request
     int stallTimeoutMs = 30000;  // the transfer fails after this long without progress; negative: never
+    int deadlineMs = 600000;     // the request fails after this long in all, however it goes on; negative: never
     qint64 maxBytes = 0;         // a longer body fails the request as soon as it is exceeded; 0: no cap
 };

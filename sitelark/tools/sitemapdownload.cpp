@@ -16,6 +16,7 @@ HttpOptions options()
     HttpOptions result;
     result.followRedirects = false;
     result.maxBytes = MaxBytes;
+    result.deadlineMs = DeadlineMs;
     return result;
 }
 

@@ -11,8 +11,10 @@ namespace SitemapDownload {
 // Neither the download nor its inflated form may exceed this, so that a huge answer or a gzip
 // bomb fails instead of exhausting memory.
 constexpr qint64 MaxBytes = 200LL * 1024 * 1024;
+// A download that goes on longer than this in all fails, however steadily it comes.
+constexpr int DeadlineMs = 10 * 60 * 1000;
 
-// The request: the client's standard settings, redirects not followed, the size cap.
+// The request: the client's standard settings, redirects not followed, the size cap, the deadline.
 HttpOptions options();
 
 // The body at the address, inflated first when it is gzip data. Each call has a client of its own,

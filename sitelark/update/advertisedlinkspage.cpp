@@ -16,6 +16,7 @@ AdvertisedLinkRecords load(HttpClient &client, const QString &site, int timeoutM
         return {};
     const QUrl url(site + QStringLiteral("/progs/links.html"));
     options.stallTimeoutMs = timeoutMs;
+    options.deadlineMs = timeoutMs; // the whole page, however slowly it comes
     // Room for the longest first line in any encoding and what follows it, not for a flood.
     options.maxBytes = 8 * MaxLineLength;
     const QString body = client.get(url, options).text();

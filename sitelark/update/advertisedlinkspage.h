@@ -6,7 +6,8 @@ class HttpClient;
 
 namespace AdvertisedLinks {
 
-// The start must not hang on a server that never answers.
+// The start must not hang on a server that never answers, nor on one that sends a byte at a time:
+// the page comes within this time in all.
 inline constexpr int RequestTimeoutMs = 10000;
 // A longer first line is refused as a failed request.
 inline constexpr qsizetype MaxLineLength = 1024 * 1024;

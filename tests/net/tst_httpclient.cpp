@@ -1,7 +1,10 @@
 #include "base/error.h"
+#include "gzipdata.h"
 #include "localserver.h"
 #include "net/httpclient.h"
+#include "rawserver.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -222,6 +225,8 @@ private slots:
         QTest::newRow("404") << "/missing" << true << "%1 - server replied: Not Found";
         QTest::newRow("redirect not followed") << "/moved" << false << "HTTP/1.1 302: %1";
         QTest::newRow("stalled transfer") << "/stalled" << true << "Read timed out: %1";
+        QTest::newRow("drip feed past the deadline")
+            << "/trickle" << true << "Request timed out (more than 1000 ms in all): %1";
     }
 
     void failuresThrow()
@@ -232,6 +237,7 @@ private slots:
         HttpOptions options;
         options.followRedirects = followRedirects;
         options.stallTimeoutMs = 300;
+        options.deadlineMs = 1000;
         HttpClient client(options);
         const QString url = m_server.url(path);
         const QString error = errorOf(client, QUrl(url));
@@ -262,6 +268,68 @@ private slots:
         client.get(QUrl(m_server.url("/set"))); // a kept-alive connection, as after an update check
         for (int i = 0; i < 20; ++i)
             QVERIFY_THROWS_EXCEPTION(Error, client.get(QUrl(m_server.url("/truncated"))));
+    }
+
+    // Answers as sent on the wire, the connection closed after each; a sound one gives the body,
+    // any other fails the request.
+    void codingsAndChunks_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("error"); // a pattern the error's text matches; empty: the body arrives whole
+        const QByteArray body = countedBody().left(200000);
+        const QByteArray gzip = GzipData::compress(body);
+        const QByteArray zlib = GzipData::compress(body, Z_DEFAULT_COMPRESSION, MAX_WBITS);
+        const QByteArray raw = GzipData::compress(body, Z_DEFAULT_COMPRESSION, -MAX_WBITS);
+        const auto head
+            = [](const QByteArray &fields) -> QByteArray { return "HTTP/1.1 200 OK\r\n" + fields + "\r\n"; };
+        const auto sized = [&](const QByteArray &coding, const QByteArray &data, qsizetype sent) -> QByteArray {
+            return head("Content-Encoding: " + coding + "\r\nContent-Length: " + QByteArray::number(data.size())
+                        + "\r\n")
+                + data.left(sent);
+        };
+        const auto chunked = [&](const QByteArray &coding, const QByteArray &data) -> QByteArray {
+            return head("Content-Encoding: " + coding + "\r\nTransfer-Encoding: chunked\r\n")
+                + QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n0\r\n\r\n";
+        };
+        const QString cut = QStringLiteral("Incomplete response");
+        QTest::newRow("gzip") << sized("gzip", gzip, gzip.size()) << QString();
+        QTest::newRow("deflate, zlib stream") << sized("deflate", zlib, zlib.size()) << QString();
+        QTest::newRow("deflate, raw") << sized("deflate", raw, raw.size()) << QString();
+        QTest::newRow("gzip in chunks") << chunked("gzip", gzip) << QString();
+        QTest::newRow("gzip cut in half, length declared")
+            << sized("gzip", gzip, gzip.size() / 2) << QStringLiteral("closed|Incomplete response");
+        QTest::newRow("gzip cut in half, until the connection closes")
+            << head("Content-Encoding: gzip\r\nConnection: close\r\n") + gzip.left(gzip.size() / 2) << cut;
+        QTest::newRow("gzip cut in half, chunks ended") << chunked("gzip", gzip.left(gzip.size() / 2)) << cut;
+        QTest::newRow("deflate cut in half, chunks ended") << chunked("deflate", zlib.left(zlib.size() / 2)) << cut;
+        QTest::newRow("damaged gzip") << sized("gzip", gzip.left(20) + QByteArray(2000, '\xff'), 2020)
+                                      << QStringLiteral("Damaged compressed data");
+        QTest::newRow("unknown coding") << sized("br", body, body.size()) << QStringLiteral("Unknown content encoding");
+        QTest::newRow("gzip, chunks cut short") << head("Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n")
+                + "100\r\n" + gzip.left(256) + "\r\n100\r\n"
+                + gzip.mid(256, 100) << QStringLiteral("closed|Incomplete response");
+        // The client's parser takes a size line that is not a number for the last chunk: the body's
+        // own end shows what is missing.
+        QTest::newRow("gzip, chunk size not a number")
+            << head("Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n") + "100\r\n" + gzip.left(256)
+                + "\r\nzz\r\n" + gzip.mid(256) + "\r\n0\r\n\r\n"
+            << cut;
+    }
+    void codingsAndChunks()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        RawServer server([answer](RawServer::Connection &connection) { connection.send(answer.toStdString()); });
+        HttpOptions options;
+        options.stallTimeoutMs = 2000;
+        HttpClient client(options);
+        const QUrl url(server.url());
+        if (error.isEmpty()) {
+            QVERIFY(client.get(url).body == countedBody().left(200000));
+        } else {
+            const QString text = errorOf(client, url);
+            QVERIFY2(text.contains(QRegularExpression(error)), qPrintable(text));
+        }
     }
 
     void largeBodiesArriveWhole_data()

@@ -6,11 +6,12 @@
 // Gzip data for tests that serve compressed sitemaps; link ZLIB::ZLIB.
 namespace GzipData {
 
-// One gzip member holding the bytes.
-inline QByteArray compress(const QByteArray &bytes, int level = Z_DEFAULT_COMPRESSION)
+// One gzip member holding the bytes; with other window bits, a zlib stream (MAX_WBITS) or raw
+// deflate data (-MAX_WBITS).
+inline QByteArray compress(const QByteArray &bytes, int level = Z_DEFAULT_COMPRESSION, int windowBits = 16 + MAX_WBITS)
 {
     z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         qFatal("deflateInit2 failed");
     QByteArray out(int(deflateBound(&z, uLong(bytes.size()))), '\0');
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));

@@ -152,6 +152,8 @@ private slots:
                              << "Not Found";
         QTest::newRow("never answers") << "silent"
                                        << "timed out";
+        QTest::newRow("a byte every 100 ms") << "drip"
+                                             << "timed out";
         QTest::newRow("5 MB on one line") << "long"
                                           << "longer than 1048576 characters";
     }
@@ -167,6 +169,15 @@ private slots:
                 for (int i = 0; i < 1000 && !finished; ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 res.set_content("1;2;A;http://a.test/\\", "text/html");
+            });
+        } else if (kind == u"drip") {
+            server.server().Get("/progs/links.html", [&](const httplib::Request &, httplib::Response &res) {
+                static const std::string body = "1;2;A;http://a.test/\\" + std::string(30, ' ');
+                res.set_content_provider(body.size(), "text/html", [&](size_t offset, size_t, httplib::DataSink &sink) {
+                    for (int i = 0; i < 10 && !finished; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    return !finished && sink.write(body.data() + offset, 1);
+                });
             });
         } else if (kind == u"long") {
             server.server().Get("/progs/links.html", [](const httplib::Request &, httplib::Response &res) {
