@@ -6,6 +6,7 @@
 #include "base/site.h"
 #include "installation.h"
 #include "relaynport.h"
+#include "replacement.h"
 #include "ui_glavnaya.h"
 #include "updateanswer.h"
 
@@ -14,7 +15,10 @@
 #include <QUrl>
 
 namespace {
-HttpOptions checkOptions(int transferTimeoutMs)
+// The check's answer is a line or two; a longer one is a failed check.
+constexpr qint64 MaxCheckBytes = 64 * 1024;
+
+HttpOptions clientOptions(int transferTimeoutMs)
 {
     HttpOptions options;
     options.followRedirects = false;
@@ -28,9 +32,9 @@ void stopSitelark()
         Processes::kill(pid);
 }
 
-void startSitelark()
+bool startSitelark()
 {
-    QProcess::startDetached(installedSitelark(), {});
+    return QProcess::startDetached(installedSitelark(), {});
 }
 } // namespace
 
@@ -38,7 +42,7 @@ TForm1::TForm1(RelaynPort &port, std::optional<QString> version, QByteArray publ
                QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), UpdTimer(new QTimer(this)), m_port(port),
       m_version(std::move(version)), m_publicKey(std::move(publicKey)), m_timings(timings),
-      m_http(checkOptions(timings.transferTimeoutMs))
+      m_http(clientOptions(timings.transferTimeoutMs))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -86,9 +90,12 @@ void TForm1::UpdTimerTimer()
     ui->HTMLMemo->clear();
     const QString query
         = QStringLiteral("/pg_upd2.php?version=") + QString::fromLatin1(QUrl::toPercentEncoding(*m_version));
+    HttpOptions check = m_http.options();
+    check.maxBytes = MaxCheckBytes;
+    check.deadlineMs = m_timings.checkDeadlineMs;
     QString body;
     try {
-        body = m_http.get(QUrl(Site::siteUrl() + query, QUrl::StrictMode)).text();
+        body = m_http.get(QUrl(Site::siteUrl() + query, QUrl::StrictMode), check).text();
     } catch (const Error &) {
         body = QStringLiteral("NoNewVersion!");
     }
@@ -112,13 +119,20 @@ void TForm1::manualInstall(const QUrl &page)
         this,
         QStringLiteral("Вышла новая версия программы!\nСейчас Вы перейдете на страницу с новой версией программы!"));
     stopSitelark();
-    if (!page.isEmpty())
-        m_port.openPage(page);
+    m_port.openPage(page);
 }
 
 void TForm1::automaticInstall()
 {
     showNormal();
+    // A copy that cannot be replaced is left running: the user installs the new version another way.
+    if (const QString reason = whyNotReplaceable(installedSitelark()); !reason.isEmpty()) {
+        m_port.message(this,
+                       QStringLiteral("Вышла новая версия программы!\nЭта копия программы не может обновиться сама "
+                                      "(%1): установите новую версию менеджером пакетов или вручную.")
+                           .arg(reason));
+        return;
+    }
     ui->Label1->setText(QStringLiteral("Загружаем обновление..."));
     ui->ProgressBar1->setValue(35);
     stopSitelark();
@@ -127,13 +141,19 @@ void TForm1::automaticInstall()
         if (!Processes::findByExecutableName(sitelarkFileName()).isEmpty())
             throw Error(QStringLiteral("Не удалось завершить работающую программу Sitelark."));
         installUpdate(m_http, Site::siteUrl(), installedSitelark(), *m_version, m_publicKey);
-        activateWindow();
-        ui->Label1->setText(QStringLiteral("Загрузка завершена!"));
-        ui->ProgressBar1->setValue(100);
     } catch (const Error &error) {
         m_port.message(this, QStringLiteral("Обновление не установлено!\n") + error.text());
+        startSitelark();
+        return;
     }
-    startSitelark();
+    activateWindow();
+    ui->ProgressBar1->setValue(100);
+    if (startSitelark()) {
+        ui->Label1->setText(QStringLiteral("Загрузка завершена!"));
+    } else {
+        ui->Label1->setText(QStringLiteral("Новая версия не запускается!"));
+        m_port.message(this, QStringLiteral("Новая версия установлена, но не запускается!\n") + installedSitelark());
+    }
 }
 
 void TForm1::closeSoon()

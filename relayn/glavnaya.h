@@ -15,12 +15,14 @@ class TForm1;
 } // namespace Ui
 
 // The updater's waits: the pause before the check, the pause after stopping Sitelark (stopped
-// programs release their executable meanwhile) and the transfer time-out of every request.
+// programs release their executable meanwhile), the transfer time-out of every request and the
+// time the check may take in all.
 struct RelaynTimings
 {
     int checkDelayMs = 1000;
     int releaseDelayMs = 2000;
     int transferTimeoutMs = HttpOptions().stallTimeoutMs;
+    int checkDeadlineMs = 30000;
 };
 
 // The updater's window: asks the update endpoint once, about a second after it is shown, then

@@ -24,6 +24,15 @@ QByteArray download(HttpClient &http, const QString &address, qint64 maxBytes)
 }
 } // namespace
 
+QByteArray executableMagic()
+{
+#ifdef _WIN32
+    return QByteArrayLiteral("MZ");
+#else
+    return QByteArrayLiteral("\x7f\x45\x4c\x46"); // 0x7F "ELF"
+#endif
+}
+
 QString sitelarkFileName()
 {
 #ifdef _WIN32
@@ -45,11 +54,16 @@ void installUpdate(HttpClient &http, const QString &site, const QString &target,
     const QByteArray program = download(http, programAddress, maxProgramBytes);
     const QByteArray signature = download(http, programAddress + QStringLiteral(".minisig"), maxSignatureBytes);
     const QString comment = Signature::verify(program, signature, publicKey);
+    // A signed file of another name (an installer, an older tool) must not pass for the program.
+    if (ReleaseVersion::commentField(comment, QLatin1StringView("file")) != QLatin1String("sl.exe"))
+        throw Error(QStringLiteral("Подпись сделана не для файла sl.exe."));
     // A signed old build must never come back: the signature names its version.
     const QString version = ReleaseVersion::fromComment(comment);
     if (version.isEmpty())
         throw Error(QStringLiteral("Подпись не называет версию обновления."));
     if (!ReleaseVersion::isNewer(version, runningVersion))
         throw Error(QStringLiteral("Версия обновления (%1) не новее установленной (%2).").arg(version, runningVersion));
+    if (!program.startsWith(executableMagic()))
+        throw Error(QStringLiteral("Загруженный файл — не программа для этой системы."));
     replaceFile(target, program);
 }

@@ -1,17 +1,19 @@
 #include "releaseversion.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
 
 namespace ReleaseVersion {
 
-QString fromComment(const QString &trustedComment)
+QString commentField(const QString &trustedComment, QLatin1StringView name)
 {
-    const QStringList fields = trustedComment.split(u'\t');
+    static const QRegularExpression separators(QStringLiteral("[\t ]+"));
+    const QStringList fields = trustedComment.split(separators, Qt::SkipEmptyParts);
     for (const QString &field : fields) {
-        if (field.startsWith(QLatin1String("version:")))
-            return field.mid(8);
+        if (field.size() > name.size() && field.startsWith(name) && field.at(name.size()) == u':')
+            return field.mid(name.size() + 1);
     }
     return {};
 }

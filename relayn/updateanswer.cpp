@@ -17,5 +17,8 @@ UpdateAnswer readUpdateAnswer(const QString &line)
     if (line.contains(QLatin1String("<br>1")))
         return {UpdateKind::Automatic, {}};
     const qsizetype bracket = line.indexOf(u'<');
-    return {UpdateKind::Manual, bracket < 0 ? QUrl() : WebAddress::parse(line.left(bracket))};
+    const QUrl page = bracket < 0 ? QUrl() : WebAddress::parse(line.left(bracket));
+    if (!page.isValid())
+        return {UpdateKind::NoUpdate, {}};
+    return {UpdateKind::Manual, page};
 }

@@ -27,8 +27,8 @@ void checkAnswer(const QString &body)
         FUZZ_CHECK(answer.kind == UpdateKind::NoUpdate);
     else if (line.contains(QLatin1String("<br>1")))
         FUZZ_CHECK(answer.kind == UpdateKind::Automatic);
-    else
-        FUZZ_CHECK(answer.kind == UpdateKind::Manual);
+    else // manual when a page is named, otherwise a failed check
+        FUZZ_CHECK(answer.kind == (answer.page.isValid() ? UpdateKind::Manual : UpdateKind::NoUpdate));
     if (!answer.page.isEmpty()) {
         FUZZ_CHECK(answer.kind == UpdateKind::Manual);
         FUZZ_CHECK(answer.page.isValid() && !answer.page.isRelative() && !answer.page.host().isEmpty());
@@ -51,9 +51,12 @@ void checkVersions(const QString &a, const QString &b, const QString &c)
         FUZZ_CHECK(isNewer(QStringLiteral("1") + a, a));
     }
 
-    // The version field is found among other fields of a trusted comment.
-    if (!a.contains(u'\t') && !b.startsWith(QLatin1String("version:")) && !b.contains(u'\t'))
+    // The version field is found among other fields of a trusted comment, separated by tabs or spaces.
+    const auto oneField = [](const QString &text) { return !text.contains(u'\t') && !text.contains(u' '); };
+    if (oneField(a) && oneField(b) && !b.startsWith(QLatin1String("version:"))) {
         FUZZ_CHECK(ReleaseVersion::fromComment(b + QStringLiteral("\tversion:") + a + QStringLiteral("\tfile:x")) == a);
+        FUZZ_CHECK(ReleaseVersion::fromComment(b + QStringLiteral(" version:") + a + QStringLiteral(" file:x")) == a);
+    }
     const QString found = ReleaseVersion::fromComment(c);
     FUZZ_CHECK(found.isEmpty() || c.contains(QStringLiteral("version:") + found));
 }

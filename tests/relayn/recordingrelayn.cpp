@@ -40,5 +40,6 @@ int main(int argc, char *argv[])
     timings.checkDelayMs = 50;
     timings.releaseDelayMs = 200;
     timings.transferTimeoutMs = 2000;
+    timings.checkDeadlineMs = 3000;
     return runRelayn(app, port, QByteArrayLiteral(RELAYN_PUBLIC_KEY), timings);
 }

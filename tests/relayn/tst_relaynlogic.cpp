@@ -41,6 +41,9 @@ private slots:
     void programNames();
     void processesFoundAndEnded();
 
+    void packageFolders_data();
+    void packageFolders();
+    void replacementRefusesALink();
     void replacementKeepsPermissions();
     void firstInstallIsExecutable();
     void window();
@@ -101,20 +104,25 @@ void TestRelaynLogic::responseRules_data()
     QTest::newRow("no new version") << QStringLiteral("NoNewVersion!") << none << QUrl();
     QTest::newRow("no new version comes first") << QStringLiteral("<br>1 NoNewVersion!") << none << QUrl();
     QTest::newRow("automatic") << QStringLiteral("http://x.example/<br>1") << automatic << QUrl();
-    QTest::newRow("empty body: manual, nothing opened") << QString() << manual << QUrl();
+    // Neither marker and no page: a failed check, for which nothing is stopped.
+    QTest::newRow("empty body") << QString() << none << QUrl();
+    QTest::newRow("HTML error page") << QStringLiteral("<html><head><title>502 Bad Gateway</title></head>") << none
+                                     << QUrl();
+    QTest::newRow("portal page, text before <")
+        << QStringLiteral("Please sign in <a href=\"http://portal.example/\">here</a>") << none << QUrl();
     QTest::newRow("<BR>1 is manual") << QStringLiteral("http://x.example/new.html<BR>1") << manual
                                      << QUrl(QStringLiteral("http://x.example/new.html"));
     QTest::newRow("https page") << QStringLiteral("https://x.example/p?v=2<br>") << manual
                                 << QUrl(QStringLiteral("https://x.example/p?v=2"));
     QTest::newRow("page before the first <")
         << QStringLiteral("http://x.example/a<b>c<br>") << manual << QUrl(QStringLiteral("http://x.example/a"));
-    QTest::newRow("ftp page not opened") << QStringLiteral("ftp://x.example/f<br>") << manual << QUrl();
-    QTest::newRow("script address not opened") << QStringLiteral("javascript:alert(1)<br>") << manual << QUrl();
-    QTest::newRow("relative page not opened") << QStringLiteral("/new.html<br>") << manual << QUrl();
-    QTest::newRow("no < : nothing opened") << QStringLiteral("http://x.example/new.html") << manual << QUrl();
+    QTest::newRow("ftp page") << QStringLiteral("ftp://x.example/f<br>") << none << QUrl();
+    QTest::newRow("script address") << QStringLiteral("javascript:alert(1)<br>") << none << QUrl();
+    QTest::newRow("relative page") << QStringLiteral("/new.html<br>") << none << QUrl();
+    QTest::newRow("no <") << QStringLiteral("http://x.example/new.html") << none << QUrl();
     QTest::newRow("only the first line (LF)") << QStringLiteral("http://x.example/<br>\nNoNewVersion!") << manual
                                               << QUrl(QStringLiteral("http://x.example/"));
-    QTest::newRow("only the first line (CR LF)") << QStringLiteral("x\r\n<br>1") << manual << QUrl();
+    QTest::newRow("only the first line (CR LF)") << QStringLiteral("x\r\n<br>1") << none << QUrl();
     QTest::newRow("only the first line (CR)") << QStringLiteral("<br>1\rNoNewVersion!") << automatic << QUrl();
 }
 
@@ -168,6 +176,9 @@ void TestRelaynLogic::commentVersion_data()
     QTest::newRow("none") << QStringLiteral("timestamp:1700000000\tfile:sl.exe") << QString();
     QTest::newRow("another field's name ends in version") << QStringLiteral("oldversion:121.0") << QString();
     QTest::newRow("not a field of its own") << QStringLiteral("file:version:121.0") << QString();
+    QTest::newRow("fields separated by spaces")
+        << QStringLiteral("file:sl.exe version:121.0") << QStringLiteral("121.0");
+    QTest::newRow("a name only") << QStringLiteral("file:sl.exe version") << QString();
 }
 
 void TestRelaynLogic::commentVersion()
@@ -290,6 +301,41 @@ void TestRelaynLogic::processesFoundAndEnded()
 #else
     QSKIP("the stand-in runs on Linux only");
 #endif
+}
+
+void TestRelaynLogic::packageFolders_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("managed");
+    QTest::newRow("/usr/bin") << QStringLiteral("/usr/bin") << true;
+    QTest::newRow("below /usr/lib") << QStringLiteral("/usr/lib/sitelark") << true;
+    QTest::newRow("/bin") << QStringLiteral("/bin") << true;
+    QTest::newRow("/usr/local/bin") << QStringLiteral("/usr/local/bin") << false;
+    QTest::newRow("a name that starts like /usr") << QStringLiteral("/usrdata/bin") << false;
+    QTest::newRow("/opt") << QStringLiteral("/opt/sitelark") << false;
+    QTest::newRow("a home folder") << QStringLiteral("/home/user/sitelark") << false;
+}
+
+void TestRelaynLogic::packageFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, managed);
+    QCOMPARE(isPackageManaged(folder), managed);
+}
+
+void TestRelaynLogic::replacementRefusesALink()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("linked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString outside = m_dir.filePath(QStringLiteral("outside"));
+    QVERIFY(TestFiles::write(outside, "old program"));
+    const QString target = folder + QStringLiteral("/Sitelark");
+    QVERIFY(QFile::link(outside, target));
+    QVERIFY(whyNotReplaceable(target).contains(QStringLiteral("символическая ссылка")));
+    QVERIFY_THROWS_EXCEPTION(Error, replaceFile(target, "new program"));
+    QCOMPARE(TestFiles::bytes(outside), QByteArray("old program"));
+    QVERIFY(QFileInfo(target).isSymLink());
+    QVERIFY(whyNotReplaceable(outside).isEmpty());
 }
 
 void TestRelaynLogic::replacementKeepsPermissions()

@@ -24,6 +24,9 @@ const QString notInstalled = QStringLiteral("message minimized=0 Обновле�
 constexpr auto program755 = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
+// The status with which the check answers its body a byte every 200 ms, for ten seconds at most.
+constexpr int dripFeed = -1;
+
 // How the update site answers for the new program.
 enum class Delivery { Normal, Status500, Redirect, Truncated, NeverAnswers };
 
@@ -53,8 +56,10 @@ private slots:
     void automaticPath();
     void automaticFaults_data();
     void automaticFaults();
+    void newProgramDoesNotStart();
     void sitelarkCannotBeStopped();
-    void folderNotWritable();
+    void cannotBeReplaced_data();
+    void cannotBeReplaced();
 
 private:
     QString folder(const QString &name) const { return m_dir->filePath(name); }
@@ -66,10 +71,13 @@ private:
     Run run(const QStringList &standins, QStringList command, const QString &init = QStringLiteral(NAMESPACE_INIT),
             bool withSite = true);
     QStringList requests();
+    QStringList targets(); // the requests' paths and queries
 
     QStringList m_unshare;
     QByteArray m_standin;
     QByteArray m_update;
+    QByteArray m_script = "#!/bin/sh\necho NEW\n";
+    QByteArray m_brokenProgram = QByteArray("\x7f\x45\x4c\x46") + QByteArray(64, '\xff'); // 0x7F "ELF"
     QMap<QString, QByteArray> m_signatures; // fixture name -> signature file
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalServer> m_site;
@@ -111,8 +119,16 @@ void TestRelaynRun::initTestCase()
     sign(QStringLiteral("other key"), otherKey.secretKey, file, QStringLiteral("version:121.0"));
     sign(QStringLiteral("other file"), key, other, QStringLiteral("version:121.0"));
     sign(QStringLiteral("no version"), key, file, QStringLiteral("timestamp:1700000000\tfile:sl.exe"));
-    sign(QStringLiteral("running version"), key, file, QStringLiteral("version:120.1"));
-    sign(QStringLiteral("older version"), key, file, QStringLiteral("version:119.9"));
+    sign(QStringLiteral("running version"), key, file, QStringLiteral("file:sl.exe version:120.1"));
+    sign(QStringLiteral("older version"), key, file, QStringLiteral("file:sl.exe version:119.9"));
+    sign(QStringLiteral("no file name"), key, file, QStringLiteral("version:121.0"));
+    sign(QStringLiteral("another file name"), key, file, QStringLiteral("file:setup.exe version:121.0"));
+    // Signed as the program, but no program of this platform, or one that cannot start.
+    const QString script = signing.filePath(QStringLiteral("script"));
+    const QString broken = signing.filePath(QStringLiteral("broken"));
+    QVERIFY(TestFiles::write(script, m_script) && TestFiles::write(broken, m_brokenProgram));
+    sign(QStringLiteral("script"), key, script, QStringLiteral("file:sl.exe version:121.0"));
+    sign(QStringLiteral("broken program"), key, broken, QStringLiteral("file:sl.exe version:121.0"));
 }
 
 void TestRelaynRun::init()
@@ -157,8 +173,18 @@ void TestRelaynRun::addStandin(const QString &path, const QByteArray &marker)
 // The check's answer; it also sets a cookie, which the downloads must send back.
 void TestRelaynRun::answerCheck(int status, const QString &body)
 {
-    m_site->server().Get("/pg_upd2.php", [status, body](const httplib::Request &, httplib::Response &response) {
+    m_site->server().Get("/pg_upd2.php", [this, status, body](const httplib::Request &, httplib::Response &response) {
         response.set_header("Set-Cookie", "visit=42");
+        if (status == dripFeed) {
+            const auto bytes = std::make_shared<std::string>(body.toStdString());
+            response.set_content_provider(bytes->size(), "text/html",
+                                          [this, bytes](size_t offset, size_t, httplib::DataSink &sink) {
+                                              for (int i = 0; i < 10 && !m_ending; ++i)
+                                                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                              return !m_ending && sink.write(bytes->data() + offset, 1);
+                                          });
+            return;
+        }
         if (status == 302)
             response.set_redirect("/elsewhere.php");
         else
@@ -253,6 +279,14 @@ QStringList TestRelaynRun::requests()
     return m_requests;
 }
 
+QStringList TestRelaynRun::targets()
+{
+    QStringList result;
+    for (const QString &request : requests())
+        result << request.section(u' ', 0, 0);
+    return result;
+}
+
 void TestRelaynRun::noUpdate_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -267,6 +301,17 @@ void TestRelaynRun::noUpdate_data()
         << u << true << 200 << QStringLiteral("NoNewVersion!<br>1") << check;
     QTest::newRow("HTTP error") << u << true << 500 << QStringLiteral("<br>1") << check;
     QTest::newRow("redirect not followed") << u << true << 302 << QStringLiteral("<br>1") << check;
+    // An answer past 64 KB or one that takes more than the check's time in all is a failed check.
+    QTest::newRow("answer larger than 64 KB")
+        << u << true << 200 << QStringLiteral("<br>1") + QString(64 * 1024, u'x') << check;
+    // (The server logs a request once it has answered it whole: this one never is.)
+    QTest::newRow("drip-fed answer") << u << true << dripFeed << QStringLiteral("<br>1") + QString(45, u' ')
+                                     << QStringList{};
+    // Answers that are neither marker nor name a page: a failed check, nothing is stopped.
+    QTest::newRow("empty answer") << u << true << 200 << QString() << check;
+    QTest::newRow("HTML error page with status 200")
+        << u << true << 200 << QStringLiteral("<html><head><title>503 Service Unavailable</title>") << check;
+    QTest::newRow("not a web address") << u << true << 200 << QStringLiteral("file:///etc/passwd<br>") << check;
     QTest::newRow("/u alone: empty version")
         << QStringList{QStringLiteral("/u")} << true << 200 << QStringLiteral("NoNewVersion!")
         << QStringList{QStringLiteral("/pg_upd2.php?version=")};
@@ -293,10 +338,7 @@ void TestRelaynRun::noUpdate()
     QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("exited"));
     QCOMPARE(result.record, QStringList{});
     QCOMPARE(TestFiles::bytes(installed()), m_standin + "\nINSTALLED");
-    QStringList targets;
-    for (const QString &request : requests())
-        targets << request.section(u' ', 0, 0);
-    QCOMPARE(targets, expectedRequests);
+    QCOMPARE(targets(), expectedRequests);
 }
 
 void TestRelaynRun::manualPath_data()
@@ -307,8 +349,6 @@ void TestRelaynRun::manualPath_data()
                                  << QStringList{QStringLiteral("open http://127.0.0.1:9/new.html")};
     QTest::newRow("<BR>1 is manual") << QStringLiteral("https://127.0.0.1:9/new<BR>1")
                                      << QStringList{QStringLiteral("open https://127.0.0.1:9/new")};
-    QTest::newRow("empty body: nothing opened") << QString() << QStringList{};
-    QTest::newRow("not a web address: nothing opened") << QStringLiteral("file:///etc/passwd<br>") << QStringList{};
 }
 
 void TestRelaynRun::manualPath()
@@ -383,6 +423,12 @@ void TestRelaynRun::automaticFaults_data()
                                          << QStringLiteral("не новее");
     QTest::newRow("an older version") << m_update << Delivery::Normal << QStringLiteral("older version") << 200
                                       << QStringLiteral("не новее");
+    QTest::newRow("signature without the file's name")
+        << m_update << Delivery::Normal << QStringLiteral("no file name") << 200 << QStringLiteral("не для файла");
+    QTest::newRow("signature for another file name")
+        << m_update << Delivery::Normal << QStringLiteral("another file name") << 200 << QStringLiteral("не для файла");
+    QTest::newRow("signed, but not a program")
+        << m_script << Delivery::Normal << QStringLiteral("script") << 200 << QStringLiteral("не программа");
     QTest::newRow("HTTP 500 for the program") << m_update << Delivery::Status500 << good << 200 << download;
     QTest::newRow("HTTP 500 for the signature") << m_update << Delivery::Normal << good << 500 << download;
     QTest::newRow("redirect") << m_update << Delivery::Redirect << good << 200 << download;
@@ -411,6 +457,20 @@ void TestRelaynRun::automaticFaults()
     QCOMPARE(result.record[1], QStringLiteral("start INSTALLED args= cwd=") + folder(QStringLiteral("cwd")));
 }
 
+void TestRelaynRun::newProgramDoesNotStart()
+{
+    answerCheck(200, QStringLiteral("<br>1"));
+    serveUpdate(m_brokenProgram, m_signatures.value(QStringLiteral("broken program")));
+
+    const Run result = run({installed()}, {folder(QStringLiteral("app/Relayn")), QStringLiteral("/u120.1")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("killed"));
+    QCOMPARE(TestFiles::bytes(installed()), m_brokenProgram);
+    QCOMPARE(result.record,
+             QStringList{QStringLiteral("message minimized=0 Новая версия установлена, но не запускается!\\n")
+                         + installed()});
+}
+
 void TestRelaynRun::sitelarkCannotBeStopped()
 {
     // The namespace's first process ignores the kill signal: here it is a program named Sitelark.
@@ -430,30 +490,51 @@ void TestRelaynRun::sitelarkCannotBeStopped()
     QCOMPARE(result.record[1], QStringLiteral("start INSTALLED args= cwd=") + folder(QStringLiteral("cwd")));
 }
 
-void TestRelaynRun::folderNotWritable()
+void TestRelaynRun::cannotBeReplaced_data()
 {
+    QTest::addColumn<bool>("link");     // the installed program is a link to a program elsewhere
+    QTest::addColumn<bool>("asNobody"); // the updater runs as "nobody" beside root's program and folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("symbolic link") << true << false << QStringLiteral("символическая ссылка");
+    QTest::newRow("folder not writable") << false << true << QStringLiteral("нет права записи");
+}
+
+void TestRelaynRun::cannotBeReplaced()
+{
+    QFETCH(bool, link);
+    QFETCH(bool, asNobody);
+    QFETCH(QString, reason);
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    if (::getuid() != 0 || m_unshare.contains(QStringLiteral("--map-root-user")) || setpriv.isEmpty())
+    if (asNobody && (::getuid() != 0 || m_unshare.contains(QStringLiteral("--map-root-user")) || setpriv.isEmpty()))
         QSKIP("Running the updater as an unprivileged user needs root and setpriv.");
+    const QString elsewhere = folder(QStringLiteral("elsewhere/Sitelark"));
+    if (link) {
+        addStandin(elsewhere, "ELSEWHERE");
+        QVERIFY(QFile::remove(installed()));
+        QVERIFY(QFile::link(elsewhere, installed()));
+    }
     answerCheck(200, QStringLiteral("<br>1"));
     serveUpdate(m_update, m_signatures.value(QStringLiteral("good")));
 
-    // The updater runs as "nobody" beside a root-owned Sitelark in a root-owned folder: it may
-    // neither end that process nor write the folder.
-    const Run result = run({installed()},
-                           {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                            folder(QStringLiteral("app/Relayn")), QStringLiteral("/u120.1")});
+    QStringList command{folder(QStringLiteral("app/Relayn")), QStringLiteral("/u120.1")};
+    if (asNobody)
+        command = QStringList{setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), QStringLiteral("--")}
+            + command;
+    const Run result = run({installed()}, command);
+    // Found before anything is stopped or downloaded; the user is told how to install instead.
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("exited"));
-    QCOMPARE(TestFiles::bytes(installed()), m_standin + "\nINSTALLED");
-    QCOMPARE(QDir(folder(QStringLiteral("app"))).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(TestFiles::bytes(link ? elsewhere : installed()), m_standin + (link ? "\nELSEWHERE" : "\nINSTALLED"));
+    QCOMPARE(QFileInfo(installed()).isSymLink(), link);
+    QCOMPARE(QDir(folder(QStringLiteral("app"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
              (QStringList{QStringLiteral("Relayn"), QStringLiteral("Sitelark")}));
-    QCOMPARE(result.record.size(), 2);
-    QVERIFY2(result.record[0].startsWith(notInstalled)
-                 && result.record[0].contains(QStringLiteral("Не удалось записать")),
+    QCOMPARE(result.record.size(), 1);
+    QVERIFY2(result.record[0].startsWith(QStringLiteral("message minimized=0 Вышла новая версия программы!\\n"))
+                 && result.record[0].contains(reason)
+                 && result.record[0].contains(QStringLiteral("менеджером пакетов")),
              qPrintable(result.record[0]));
-    QCOMPARE(result.record[1], QStringLiteral("start INSTALLED args= cwd=") + folder(QStringLiteral("cwd")));
+    QCOMPARE(targets(), QStringList{QStringLiteral("/pg_upd2.php?version=120.1")});
 }
 
 QTEST_GUILESS_MAIN(TestRelaynRun)
