@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -133,12 +134,31 @@ private:
     qsizetype m_start = 0;
 };
 
+// Only a regular file is read: opening a FIFO or a device could block for ever or never end.
+bool isRegularOrAbsent(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return !info.exists() || info.isFile();
+}
+
 Profile load(const QString &fileName)
 {
+    if (!isRegularOrAbsent(fileName))
+        return Profile(QByteArray());
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return Profile(QByteArray());
     return Profile(file.readAll());
+}
+
+// A line break would start a new line, and with it perhaps a new key or section.
+QString oneLine(QString value)
+{
+    for (QChar &c : value) {
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return value;
 }
 
 std::optional<QString> stored(const QString &fileName, const QString &section, const QString &key)
@@ -192,11 +212,20 @@ ColorValue IniFile::readColor(const QString &section, const QString &key, ColorV
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray bytes = load(m_fileName).withValue(section, key, value);
-    const QString fullPath = QFileInfo(m_fileName).absoluteFilePath();
+    const Error failed(QStringLiteral("Unable to write to %1").arg(QFileInfo(m_fileName).absoluteFilePath()));
+    if (!isRegularOrAbsent(m_fileName))
+        throw failed;
+    // Another process (a second copy of the program, the updater's caller) may write at the same
+    // time: the lock keeps its change from being lost between this read and this write.
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    // A writer that died at the wrong moment leaves a lock file that names no process.
+    lock.setStaleLockTime(LockStaleMs);
+    if (!lock.tryLock(LockTimeoutMs))
+        throw failed;
+    const QByteArray bytes = load(m_fileName).withValue(section, key, oneLine(value));
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Unable to write to %1").arg(fullPath));
+        throw failed;
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

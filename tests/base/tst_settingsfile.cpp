@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +115,8 @@ private slots:
         QTest::newRow("emoji across the cut") << "k" << a2045 + u'a' + emoji << a2045 + u'a';
         QTest::newRow("emoji right after the cut") << "k" << a2045 + "aa" + emoji << a2045 + "aa";
         QTest::newRow("cyrillic") << QStringLiteral("ключ") << QStringLiteral("значение") << QStringLiteral("значение");
+        QTest::newRow("line breaks become spaces")
+            << "k" << QStringLiteral("a\r\n[Other]\nk=injected\rb") << QStringLiteral("a  [Other] k=injected b");
     }
 
     void valuesRoundTrip()
@@ -187,12 +190,17 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("folder below a file") << QStringLiteral("plain.txt/Settings.ini");
         QTest::newRow("system folder") << QStringLiteral("/proc/Settings.ini");
+        // Neither is read nor written: a FIFO would block, a device never end or swallow the file.
+        QTest::newRow("FIFO") << QStringLiteral("fifo.ini");
+        QTest::newRow("device") << QStringLiteral("/dev/full");
     }
 
     void refusedWriteChangesNothing()
     {
         QFETCH(QString, fileName);
         writeAll(m_dir.filePath("plain.txt"), "keep");
+        const QByteArray fifo = QFile::encodeName(m_dir.filePath("fifo.ini"));
+        QVERIFY(QFile::exists(m_dir.filePath("fifo.ini")) || ::mkfifo(fifo.constData(), 0600) == 0);
         const QString path = QDir(m_dir.path()).absoluteFilePath(fileName);
         IniFile ini(path);
         try {

@@ -31,7 +31,7 @@ qint64 counterOf(const QByteArray &bytes)
 } // namespace
 
 // A process writing the settings file is killed at random moments; the file is always one whole
-// version, never a mixture, a cut or an empty file.
+// version, never a mixture, a cut or an empty file. Processes writing at once lose nothing.
 class TestSuddenDeath : public QObject
 {
     Q_OBJECT
@@ -58,6 +58,28 @@ private slots:
             QVERIFY2(counterOf(bytes) >= 1,
                      qPrintable(QStringLiteral("kill %1: a damaged file of %2 bytes").arg(kill).arg(bytes.size())));
         }
+    }
+
+    // Two processes write their own keys at the same time: no write puts back a file that lacks
+    // the other's last value.
+    void concurrentWritersLoseNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("Settings.ini"));
+        QVERIFY(TestFiles::write(file, content(0)));
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(SETTINGS_WRITER), {file, QStringLiteral("First"), QStringLiteral("300")});
+        second.start(QStringLiteral(SETTINGS_WRITER), {file, QStringLiteral("Second"), QStringLiteral("300")});
+        for (QProcess *writer : {&first, &second}) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitCode(), 0);
+            QCOMPARE(writer->readAllStandardOutput(), QByteArray("lost 0\n"));
+        }
+        const QByteArray bytes = TestFiles::bytes(file);
+        QVERIFY(bytes.contains("\r\nFirst=300\r\n") && bytes.contains("\r\nSecond=300\r\n"));
+        QVERIFY(bytes.startsWith(QByteArray(head + '0')));
     }
 };
 
