@@ -18,9 +18,16 @@ QString &explicitListingFile()
 }
 } // namespace
 
-FolderClearing::FolderClearing(const QString &folder)
-    : m_dir(folder), m_entries(m_dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::NoSort))
-{ }
+bool FolderClearing::isClearable(const QString &folder)
+{
+    return !folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+}
+
+FolderClearing::FolderClearing(const QString &folder) : m_dir(folder)
+{
+    if (isClearable(folder))
+        m_entries = m_dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::NoSort);
+}
 
 qsizetype FolderClearing::fileCount() const
 {

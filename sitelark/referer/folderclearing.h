@@ -12,6 +12,10 @@ namespace Referer {
 class FolderClearing
 {
 public:
+    // Only an absolute path to an existing folder is cleared: an empty or relative one would name
+    // the current folder or one below it. Any other folder has no entries here.
+    static bool isClearable(const QString &folder);
+
     explicit FolderClearing(const QString &folder);
 
     // The files among the entries, hidden and system ones included, subfolders not.

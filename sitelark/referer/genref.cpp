@@ -429,6 +429,10 @@ void TForm6::Button2Click()
 void TForm6::Button6Click()
 {
     const QString folder = ui->Edit1->text();
+    if (!Referer::FolderClearing::isClearable(folder)) {
+        Dialogs::port().message(this, windowTitle(), QStringLiteral("Папка не выбрана!"), QMessageBox::Warning);
+        return;
+    }
     const Referer::FolderClearing clearing(folder);
 
     // Every file of the folder goes, not only generated ones: ask first.

@@ -548,6 +548,18 @@ void TestGenRef::clearFolder()
     names.sort();
     QCOMPARE(names, QStringList({".", "..", ".hidden", "a.txt", "sub"}));
     QFile::remove(listing);
+
+    // An empty or relative folder names no folder: nothing is asked, nothing deleted.
+    QVERIFY(TestFiles::write(m_output + "/b.txt", "b"));
+    const auto restore = qScopeGuard([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(m_output));
+    for (const QString &folder : {QString(), QStringLiteral("."), QStringLiteral("sub")}) {
+        m_dialogs->messages.clear();
+        child<QLineEdit>(form, "Edit1")->setText(folder);
+        button(form, "Button6")->click();
+        QCOMPARE(m_dialogs->texts(), QStringList{QString::fromUtf8("Папка не выбрана!")});
+        QCOMPARE(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{"b.txt"});
+    }
 }
 
 void TestGenRef::keyboardActions()

@@ -40,6 +40,8 @@ private slots:
     void readKeywordFileRefused();
     void clearFolder_data();
     void clearFolder();
+    void onlyAnAbsoluteFolderIsCleared_data();
+    void onlyAnAbsoluteFolderIsCleared();
     void unwritableListingDeletesNothing_data();
     void unwritableListingDeletesNothing();
     void listingFileLocation();
@@ -176,6 +178,32 @@ void TestRefererFiles::clearFolder()
     QCOMPARE(filesBelow(folder), kept);
     for (const QString &name : folders)
         QVERIFY(QFileInfo(folder + u'/' + name).isDir());
+}
+
+void TestRefererFiles::onlyAnAbsoluteFolderIsCleared_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("current folder") << QStringLiteral(".");
+    QTest::newRow("relative") << QStringLiteral("out");
+    QTest::newRow("missing") << QStringLiteral("/nonexistent-folder-of-a-test");
+}
+
+void TestRefererFiles::onlyAnAbsoluteFolderIsCleared()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const auto restore = qScopeGuard([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("out")));
+    QVERIFY(TestFiles::write(QStringLiteral("here.txt"), "x") && TestFiles::write(QStringLiteral("out/a.txt"), "a"));
+    QVERIFY(!FolderClearing::isClearable(folder));
+    const FolderClearing clearing(folder);
+    QCOMPARE(clearing.fileCount(), 0);
+    clearing.clear(dir.filePath(QStringLiteral("f.txt")));
+    QCOMPARE(filesBelow(dir.path()),
+             (QStringList{QStringLiteral("f.txt"), QStringLiteral("here.txt"), QStringLiteral("out/a.txt")}));
+    QVERIFY(FolderClearing::isClearable(dir.filePath(QStringLiteral("out"))));
 }
 
 void TestRefererFiles::unwritableListingDeletesNothing_data()
