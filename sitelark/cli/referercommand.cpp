@@ -109,20 +109,15 @@ struct Request
     throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(input), text));
 }
 
-// Moves the finished files from the staging folder into the output folder, replacing files of the
-// same names; returns their new paths.
+// Moves the finished files from the staging folder into the output folder, never replacing a
+// file there ("name (2).txt" and so on); returns their new paths.
 QStringList publish(const QStringList &files, const QString &folder)
 {
     const Interruption::Shield whole;
     QStringList published;
     for (const QString &file : files) {
-        const QString target = folder + QDir::separator() + QFileInfo(file).fileName();
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(file.toStdU16String()),
-                                std::filesystem::path(target.toStdU16String()), error);
-        if (error)
-            fail(target, QString::fromLocal8Bit(error.message()));
-        published << QDir::toNativeSeparators(target);
+        const QString base = folder + QDir::separator() + QFileInfo(file).completeBaseName();
+        published << QDir::toNativeSeparators(Referer::moveToFreeName(file, base));
     }
     return published;
 }

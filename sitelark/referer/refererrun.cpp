@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstring>
-#include <filesystem>
 
 namespace Referer {
 
@@ -93,19 +93,17 @@ public:
             m_error = m_file.errorString();
     }
 
-    void commit(const QString &path)
+    // Gives the file its name (see moveToFreeName).
+    QString commit(const QString &base)
     {
         if (m_error.isEmpty() && !m_file.flush())
             m_error = m_file.errorString();
         if (!m_error.isEmpty())
-            throwWriteError(path, m_error);
+            throwWriteError(base + QStringLiteral(".txt"), m_error);
         m_file.close();
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(m_file.fileName().toStdU16String()),
-                                std::filesystem::path(path.toStdU16String()), error);
-        if (error)
-            throwWriteError(path, QString::fromLocal8Bit(error.message()));
+        const QString path = moveToFreeName(m_file.fileName(), base);
         m_committed = true;
+        return path;
     }
 
 private:
@@ -115,6 +113,22 @@ private:
 };
 
 } // namespace
+
+QString moveToFreeName(const QString &file, const QString &base)
+{
+    for (int n = 1; n <= MaxSameNames; ++n) {
+        const QString path = n == 1 ? base + QStringLiteral(".txt") : QStringLiteral("%1 (%2).txt").arg(base).arg(n);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        // Renaming fails, never replaces, when the name has been taken meanwhile.
+        QFile moved(file);
+        if (moved.rename(path))
+            return path;
+        if (!QFileInfo::exists(path))
+            throwWriteError(path, moved.errorString());
+    }
+    throwWriteError(base + QStringLiteral(".txt"), QStringLiteral("слишком много файлов с таким именем"));
+}
 
 KeywordList::KeywordList(QStringList lines) : m_lines(std::move(lines))
 {
@@ -223,10 +237,8 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
     }
     writeContent();
 
-    const QString path = options.folder + QDir::separator() + siteDomain(engine, options.zones)
-        + GetDateSaveFile(Clock::now(), options.locale) + QStringLiteral(".txt");
-    file.commit(path);
-    return path;
+    return file.commit(options.folder + QDir::separator() + siteDomain(engine, options.zones)
+                       + GetDateSaveFile(Clock::now(), options.locale));
 }
 
 } // namespace Referer

@@ -59,8 +59,15 @@ QString GetDateSaveFile(const QDateTime &time, const QLocale &locale);
 // "[" date " " time "] ", the start of a run-log line.
 QString logStamp(const QDateTime &time, const QLocale &locale);
 
+// Runs in the same second in one folder: the names tried before giving up.
+inline constexpr int MaxSameNames = 100;
+// Moves the file to base + ".txt" or, when a file of that name exists (a run in the same second),
+// to base + " (2).txt", " (3).txt"… up to MaxSameNames: an existing file is never replaced.
+// Returns the new path; throws Error naming it when the file cannot be moved.
+QString moveToFreeName(const QString &file, const QString &base);
+
 // Runs one engine: appends a log line for every keyword line to log, then writes the engine's file
-// (CR LF lines) into the folder and returns its path. Throws Error, with the lines logged so far
+// (CR LF lines) into the folder, under a free name, and returns its path. Throws Error, with the lines logged so far
 // kept, at a page part that is not a whole number or when the file cannot be written.
 QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString &log);
 

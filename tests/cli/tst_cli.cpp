@@ -627,6 +627,38 @@ private slots:
         QVERIFY(fileNames(out).isEmpty());
     }
 
+    // Files of the same names from a run in the same second stay; the run's files get " (2)".
+    void referersNeverReplaceAFile()
+    {
+        QTemporaryDir work;
+        const QString keywordFile = work.filePath("keywords.txt");
+        QVERIFY(TestFiles::write(keywordFile, "seo\n"));
+        const QString out = work.filePath("out");
+        QVERIFY(QDir().mkdir(out));
+        // A file under every stamp the run may give its file.
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList earlier;
+        for (int second = -1; second <= 30; ++second) {
+            earlier << "google.ru" + Referer::GetDateSaveFile(now.addSecs(second), Referer::RunOptions().locale)
+                    + ".txt";
+            QVERIFY(TestFiles::write(QDir(out).filePath(earlier.constLast()), "earlier"));
+        }
+        const CliRun::Result result = run({"referers", "--engines", "google", "--keywords", keywordFile, "--out", out});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.endsWith(" (2).txt\n"), result.out.constData());
+        const QString made = QString::fromUtf8(result.out).trimmed();
+        QVERIFY(earlier.contains(QFileInfo(made).fileName().replace(" (2)", "")));
+        Referer::RunOptions options;
+        QTemporaryDir expectedDir;
+        options.folder = expectedDir.path();
+        QString log;
+        const QString expected = Referer::GenRefs(Engine::Google, Referer::KeywordList({"seo"}), options, log);
+        QCOMPARE(TestFiles::bytes(made), TestFiles::bytes(expected));
+        QCOMPARE(fileNames(out).size(), earlier.size() + 1);
+        for (const QString &name : earlier)
+            QCOMPARE(TestFiles::bytes(QDir(out).filePath(name)), QByteArray("earlier"));
+    }
+
 #ifdef Q_OS_LINUX
     // Ctrl+C in the middle of a run: status 130, and the folder holds nothing of the run.
     void interruptedRun()

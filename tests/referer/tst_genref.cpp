@@ -295,9 +295,11 @@ void TestGenRef::runStoppedByBadPage()
 
 void TestGenRef::runStoppedKeepsEarlierFiles()
 {
-    // A folder in the place of Yandex's file makes the second engine fail.
+    // Folders under every name Yandex's file may take make the second engine fail.
     const QString stamp = Referer::GetDateSaveFile(FixedTime, QLocale());
     QVERIFY(QDir().mkpath(m_output + "/yandex.ru" + stamp + ".txt/inside"));
+    for (int n = 2; n <= Referer::MaxSameNames; ++n)
+        QVERIFY(QDir().mkpath(m_output + "/yandex.ru" + stamp + QStringLiteral(" (%1).txt").arg(n)));
     TForm6 form;
     child<QLineEdit>(form, "Edit1")->setText(m_output);
     memo1(form)->setPlainText("seo");

@@ -256,11 +256,17 @@ void TestRefererTemplates::runWritesFileAndLog()
                                "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"\" сгенерирован.\n"
                                "[14.12.2012 14:05:33] Aport: Реферер для ключевого слова \"окна\" сгенерирован.\n"));
 
-    // The same stamp again replaces the file; an empty list gives an empty file.
+    // The same stamp again never replaces a file: the later runs get " (2)", " (3)". An empty list
+    // gives an empty file.
     QString ignored;
-    QCOMPARE(GenRefs(Engine::Aport, KeywordList({}), options, ignored), path);
-    QCOMPARE(TestFiles::bytes(path), QByteArray());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    const QByteArray first = TestFiles::bytes(path);
+    const QString stem = dir.path() + QDir::separator() + "aport.ru[14-05-33_14.12.2012]";
+    QCOMPARE(GenRefs(Engine::Aport, KeywordList({}), options, ignored), stem + " (2).txt");
+    QCOMPARE(GenRefs(Engine::Aport, KeywordList({"k"}), options, ignored), stem + " (3).txt");
+    QCOMPARE(TestFiles::bytes(path), first);
+    QCOMPARE(TestFiles::bytes(stem + " (2).txt"), QByteArray());
+    QCOMPARE(TestFiles::bytes(stem + " (3).txt"), QByteArray("aport.ru/search/?r=k&That=std\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 void TestRefererTemplates::ramblerPairingInFile()
