@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Both buffers are flushed or read in pieces of about this size.
 constexpr qsizetype PieceSize = 1 << 20;
+// A longer line is refused: it would have to be held whole.
+constexpr qsizetype MaxLineBytes = qsizetype(256) << 20;
 
 // Turns each line of standard input into a line of standard output. A line ends at LF, and a CR
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
@@ -39,11 +42,16 @@ int eachInputLine(const std::function<void(const QByteArray &line, QByteArray &o
         const QByteArray piece = input.read(PieceSize);
         if (piece.isEmpty())
             break;
+        // Only the new bytes are searched: what was pending holds no line end.
+        const qsizetype searched = pending.size();
         pending += piece;
         qsizetype start = 0;
-        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
+        for (qsizetype end; (end = pending.indexOf('\n', std::max(start, searched))) >= 0; start = end + 1)
             convertLine(pending.constData() + start, end - start);
-        pending.remove(0, start);
+        if (start > 0)
+            pending.remove(0, start);
+        if (pending.size() > MaxLineBytes)
+            throw Error(QStringLiteral("standard input: a line longer than %1 MB").arg(MaxLineBytes >> 20));
     }
     if (input.error() != QFileDevice::NoError)
         throw Error(Text::tr("standard input: %1").arg(input.errorString()));

@@ -15,21 +15,28 @@ namespace Cli::Interruption {
 
 namespace {
 
-volatile std::sig_atomic_t g_requested = 0;
+volatile std::sig_atomic_t g_requested = 0; // the signal's number
 volatile std::sig_atomic_t g_deferred = 0;
 
-extern "C" void onInterrupt(int)
+#ifdef Q_OS_UNIX
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+#else
+constexpr int Signals[] = {SIGINT, SIGTERM};
+#endif
+
+extern "C" void onInterrupt(int signal)
 {
-    g_requested = 1;
+    if (!g_requested)
+        g_requested = signal;
     if (g_deferred)
         return;
 #ifdef Q_OS_UNIX
     // Ends a progress line that may stand on the terminal.
     if (isatty(STDERR_FILENO))
         (void)!write(STDERR_FILENO, "\n", 1);
-    _exit(Interrupted);
+    _exit(128 + signal);
 #else
-    std::_Exit(Interrupted);
+    std::_Exit(128 + signal);
 #endif
 }
 
@@ -38,7 +45,8 @@ void setBlocked(bool blocked)
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
+    for (const int signal : Signals)
+        sigaddset(&set, signal);
     sigprocmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 #endif
@@ -47,20 +55,30 @@ void setBlocked(bool blocked)
 
 void install()
 {
+    for (const int signal : Signals) {
 #ifdef Q_OS_UNIX
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+        struct sigaction action = {};
+        action.sa_handler = onInterrupt;
+        // One handler at a time: the first signal decides the status.
+        sigemptyset(&action.sa_mask);
+        for (const int other : Signals)
+            sigaddset(&action.sa_mask, other);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
 #else
-    std::signal(SIGINT, onInterrupt);
+        std::signal(signal, onInterrupt);
 #endif
+    }
 }
 
 bool requested()
 {
     return g_requested != 0;
+}
+
+int status()
+{
+    return g_requested ? 128 + g_requested : Interrupted;
 }
 
 Deferral::Deferral()

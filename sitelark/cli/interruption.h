@@ -1,15 +1,18 @@
 #pragma once
 
-// Ctrl+C (SIGINT). By default it ends the program at once with status 130: the commands write
-// their results only once complete, so nothing is left half-written. A run that writes files
-// defers it and stops at a point where it can remove what it has begun.
+// Ctrl+C (SIGINT), and the ends asked for by SIGTERM and SIGHUP. By default each ends the program
+// at once with status 128 + the signal's number (130, 143, 129): the commands write their results
+// only once complete, so nothing is left half-written. A run that writes files defers them and
+// stops at a point where it can remove what it has begun.
 namespace Cli::Interruption {
 
 void install();
-// Ctrl+C came while deferred.
+// One of the signals came while deferred.
 bool requested();
+// The exit status for the signal that came: 128 + its number.
+int status();
 
-// While one lives, Ctrl+C only marks the run as interrupted.
+// While one lives, the signals only mark the run as interrupted.
 class Deferral
 {
 public:
@@ -19,7 +22,7 @@ public:
     Deferral &operator=(const Deferral &) = delete;
 };
 
-// While one lives, Ctrl+C waits: what is being written is written whole.
+// While one lives, the signals wait: what is being written is written whole.
 class Shield
 {
 public:

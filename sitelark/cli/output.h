@@ -9,7 +9,9 @@
 #include <QStringList>
 
 // What the program writes: results on standard output, one a line in UTF-8; messages on
-// standard error.
+// standard error. A write to standard output that fails throws Error naming the reason (a full
+// disk, a closed output); a reader that has gone (a broken pipe) ends the program quietly, by
+// SIGPIPE, as command-line tools end.
 namespace Cli::Output {
 
 // Writes the bytes whole: Ctrl+C waits until they are out.
@@ -18,7 +20,7 @@ void write(QByteArrayView bytes);
 void writeLines(const QStringList &lines);
 
 // Lines written as they come, gathered into large pieces; Ctrl+C waits from the first to the
-// last, which the writer's end sends out.
+// last, which finish() sends out.
 class LineWriter
 {
 public:
@@ -28,6 +30,8 @@ public:
     LineWriter &operator=(const LineWriter &) = delete;
 
     void add(QStringView line);
+    // Sends what is gathered; the writer takes no more lines.
+    void finish();
 
 private:
     void send();
@@ -39,5 +43,12 @@ private:
 
 // "sitelark-cli: " and the text, on a line of standard error.
 void error(const QString &text);
+
+// Makes sure that standard output is open, so that a closed one makes the writes fail instead of
+// going into a file the program opens later. At the start.
+void guardStandardOutput();
+// Flushes and closes standard output at the end; returns status, or Failed with a message when
+// the output could not be written.
+int close(int status);
 
 } // namespace Cli::Output

@@ -194,6 +194,7 @@ int run(const QStringList &arguments, const QList<Command> &commands)
 int main(int argc, char **argv, const std::function<QList<Command>()> &commands,
          const EngineApplication &engineApplication)
 {
+    Output::guardStandardOutput();
     // The command's name tells which program runs it; its texts are read again once the
     // catalogue is loaded.
     const QList<Command> untranslated = commands();
@@ -214,7 +215,13 @@ int main(int argc, char **argv, const std::function<QList<Command>()> &commands,
         QStringLiteral("sitelark.*.debug=false\nqt.webenginecontext.info=false\njs=false"));
     loadTranslations(*application);
     Interruption::install();
-    return run(QCoreApplication::arguments().mid(1), commands());
+    int status = Failed;
+    try {
+        status = run(QCoreApplication::arguments().mid(1), commands());
+    } catch (const Error &e) { // the help or the version could not be written
+        Output::error(e.text());
+    }
+    return Output::close(status);
 }
 
 } // namespace Cli

@@ -166,7 +166,7 @@ int generate(Request request)
             fail(request.keywordFile, Text::tr("generation stopped: %1").arg(text));
         }
         if (Interruption::requested())
-            return Interrupted;
+            return Interruption::status();
     }
     Output::writeLines(publish(written, folder));
     return Success;

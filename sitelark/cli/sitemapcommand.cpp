@@ -50,6 +50,7 @@ Command sitemapCommand()
                         if (!masked || LinkEntries::passes(entry, text))
                             out.add(entry);
                     });
+                    out.finish();
                     if (!found)
                         Output::error(QStringLiteral("sitemap: %1: ").arg(source) + Text::tr("no <loc> entry found"));
                     return Success;

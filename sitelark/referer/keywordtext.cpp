@@ -42,13 +42,38 @@ QString readKeywordFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QCoreApplication::translate("Referer", "Не удалось открыть файл \"%1\": %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    if (file.size() > MaxKeywordFileSize)
-        throw Error(QCoreApplication::translate("Referer",
+    // The size is known for a file, not for a pipe or a device.
+    const auto tooLarge = [&](qint64 megabytes) {
+        const QString name = QDir::toNativeSeparators(fileName);
+        const qint64 cap = MaxKeywordFileSize >> 20;
+        return megabytes > 0
+            ? Error(QCoreApplication::translate("Referer",
                                                 "Файл \"%1\" слишком велик (%2 МБ): загружаются файлы не больше %3 МБ.")
-                        .arg(QDir::toNativeSeparators(fileName))
-                        .arg((file.size() + (1 << 20) - 1) >> 20)
-                        .arg(MaxKeywordFileSize >> 20));
-    return decodeKeywordFile(file.readAll());
+                        .arg(name)
+                        .arg(megabytes)
+                        .arg(cap))
+            : Error(QCoreApplication::translate("Referer",
+                                                "Файл \"%1\" слишком велик: загружаются файлы не больше %2 МБ.")
+                        .arg(name)
+                        .arg(cap));
+    };
+    if (file.size() > MaxKeywordFileSize)
+        throw tooLarge((file.size() + (1 << 20) - 1) >> 20);
+    // A pipe or a device has no size to go by (or a false one): the cap holds for what is read.
+    constexpr qint64 PieceSize = 1 << 20;
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = file.read(std::min(PieceSize, MaxKeywordFileSize + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > MaxKeywordFileSize)
+            throw tooLarge(0);
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QCoreApplication::translate("Referer", "Не удалось прочитать файл \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return decodeKeywordFile(bytes);
 }
 
 QStringList keywordLines(QStringView text)

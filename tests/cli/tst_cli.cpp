@@ -23,7 +23,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <set>
 
 #ifdef Q_OS_UNIX
@@ -659,10 +661,108 @@ private slots:
             QCOMPARE(TestFiles::bytes(QDir(out).filePath(name)), QByteArray("earlier"));
     }
 
+    // Input without end: a keyword file that is a device, a line of the codec that never ends.
+    // Each is cut off at its cap with a message, neither exhausts memory nor runs on.
+    void endlessInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("keywords from /dev/zero")
+            << QStringList{"referers", "--engines", "google", "--keywords", "/dev/zero", "--out", "OUT"}
+            << QString::fromUtf8("sitelark-cli: referers: Файл \"/dev/zero\" слишком велик");
+        QTest::newRow("encode, a line without end")
+            << QStringList{"encode"} << "sitelark-cli: encode: standard input: a line longer than 256 MB";
+        QTest::newRow("decode, a line without end")
+            << QStringList{"decode"} << "sitelark-cli: decode: standard input: a line longer than 256 MB";
+    }
+    void endlessInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        arguments.replaceInStrings(QRegularExpression("^OUT$"), work.filePath("out"));
+        QProcess process;
+        process.setStandardInputFile("/dev/zero");
+        process.start(CliRun::program(), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith(message), qPrintable(err));
+        QVERIFY(fileNames(work.path()).isEmpty() || fileNames(work.filePath("out")).isEmpty());
+    }
+
 #ifdef Q_OS_LINUX
-    // Ctrl+C in the middle of a run: status 130, and the folder holds nothing of the run.
+    // Output that cannot be written fails the run with a message; a reader that has gone ends it
+    // quietly, as command-line tools end.
+    void writeFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output"); // "full", "closed" or "gone"
+        QTest::newRow("encode to a full disk") << QStringList{"encode"} << "full";
+        QTest::newRow("sitemap to a full disk") << QStringList{"sitemap", path("sitemap.xml")} << "full";
+        QTest::newRow("version to a full disk") << QStringList{"--version"} << "full";
+        QTest::newRow("mask to a closed output")
+            << QStringList{"mask", "http://site.test/item1", "http://site.test/item2"} << "closed";
+        QTest::newRow("sitemap to a closed output") << QStringList{"sitemap", path("sitemap.xml")} << "closed";
+        QTest::newRow("sitemap from an address to a reader that has gone")
+            << QStringList{"sitemap", m_server.url("/sitemap.xml")} << "gone";
+    }
+    void writeFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        QProcess process;
+        if (output == u"full") {
+            process.setStandardOutputFile("/dev/full");
+        } else {
+            process.setChildProcessModifier([output] {
+                if (output == u"closed") {
+                    ::close(STDOUT_FILENO);
+                } else {
+                    int ends[2];
+                    if (pipe(ends) == 0) {
+                        dup2(ends[1], STDOUT_FILENO);
+                        ::close(ends[0]);
+                        ::close(ends[1]);
+                    }
+                }
+            });
+        }
+        process.start(CliRun::program(), arguments);
+        QVERIFY(process.waitForStarted());
+        process.write("a b\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (output == u"gone") {
+            QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(err, QString());
+        } else {
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 1);
+            const QString reason = output == u"full" ? QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                                     : QString::fromLocal8Bit(std::strerror(EBADF));
+            QVERIFY2(err.startsWith("sitelark-cli: ") && err.endsWith("standard output: " + reason + "\n"),
+                     qPrintable(err));
+        }
+    }
+
+    // Ctrl+C, or an end asked for by SIGTERM or SIGHUP, in the middle of a run: status 128 + the
+    // signal, and the folder holds nothing of the run.
+    void interruptedRun_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
+    }
     void interruptedRun()
     {
+        QFETCH(int, signal);
+        QFETCH(int, status);
         QTemporaryDir work;
         const QString keywordFile = work.filePath("keywords.txt");
         QByteArray keywords;
@@ -678,10 +778,10 @@ private slots:
         QVERIFY(process.waitForStarted());
         // The run has begun once its staging folder is there.
         QTRY_VERIFY_WITH_TIMEOUT(fileNames(out).size() > 1, 20000);
-        ::kill(pid_t(process.processId()), SIGINT);
+        ::kill(pid_t(process.processId()), signal);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 130);
+        QCOMPARE(process.exitCode(), status);
         QCOMPARE(fileNames(out), QStringList({"earlier.txt"}));
         QVERIFY(process.readAllStandardOutput().isEmpty());
     }

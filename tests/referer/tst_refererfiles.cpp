@@ -11,6 +11,12 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Referer;
 
@@ -93,6 +99,13 @@ void TestRefererFiles::readKeywordFileRefused_data()
     QTest::newRow("whole megabytes rounded up")
         << qint64(40 << 20) + 1
         << QString::fromUtf8("Файл \"%1\" слишком велик (41 МБ): загружаются файлы не больше 16 МБ.") << false;
+    // No size to go by: the cap holds for what is read.
+    QTest::newRow("FIFO fed 40 MB") << qint64(
+        -2) << QString::fromUtf8("Файл \"%1\" слишком велик: загружаются файлы не больше 16 МБ.")
+                                    << false;
+    QTest::newRow("endless device") << qint64(
+        -3) << QString::fromUtf8("Файл \"%1\" слишком велик: загружаются файлы не больше 16 МБ.")
+                                    << false;
 }
 
 void TestRefererFiles::readKeywordFileRefused()
@@ -101,11 +114,30 @@ void TestRefererFiles::readKeywordFileRefused()
     QFETCH(QString, message);
     QFETCH(bool, withReason);
     QTemporaryDir dir;
-    const QString path = dir.filePath("keywords.txt");
-    if (size == 0)
+    QString path = dir.filePath("keywords.txt");
+    std::thread feeder;
+    const auto joinFeeder = qScopeGuard([&feeder] {
+        if (feeder.joinable())
+            feeder.join();
+    });
+    if (size == 0) {
         QVERIFY(QDir().mkdir(path));
-    else if (size > 0)
+    } else if (size > 0) {
         QVERIFY(TestFiles::write(path, {}, size)); // sparse: no disk space taken
+    } else if (size == -2) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        std::signal(SIGPIPE, SIG_IGN); // the reader stops early: the writes then fail
+        // Writes until the reader has gone.
+        feeder = std::thread([path] {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+            const std::string piece(1 << 20, 'k');
+            for (int i = 0; i < 40 && fd >= 0 && ::write(fd, piece.data(), piece.size()) > 0; ++i) { }
+            if (fd >= 0)
+                ::close(fd);
+        });
+    } else if (size == -3) {
+        path = QStringLiteral("/dev/zero");
+    }
     const QString expected = message.arg(QDir::toNativeSeparators(path));
     try {
         Referer::readKeywordFile(path);
