@@ -1,3 +1,4 @@
+#include "base/enginesandbox.h"
 #include "frame/glavnaya.h"
 #include "frame/loading.h"
 #include "frame/readyprobe.h"
@@ -6,18 +7,9 @@
 
 #include <QApplication>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 int main(int argc, char *argv[])
 {
-#ifdef Q_OS_UNIX
-    // The page engine refuses to start its sandbox for root and would end the program at the
-    // first page load.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
+    EngineSandbox::switchOffForRoot("Sitelark");
     QApplication app(argc, argv);
     Startup::setUpApplication(app);
     Startup::createWindows();

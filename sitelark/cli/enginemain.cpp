@@ -1,3 +1,4 @@
+#include "base/enginesandbox.h"
 #include "cli/enginecommands.h"
 #include "cli/program.h"
 
@@ -5,16 +6,13 @@
 #include <algorithm>
 #include <iterator>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
-// The notices about the set-up this program chooses (offscreen, no GPU, no sandbox for root) and
-// about a missing runtime folder say nothing about the run: they stay off standard error.
+// The engine's notices about the set-up this program chooses (offscreen, no GPU, no sandbox for
+// root) and about a missing runtime folder say nothing about the run: they stay off standard
+// error. The program says once itself that it runs without the sandbox.
 void withoutSetUpNotices(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     static const QLatin1StringView notices[]
@@ -35,11 +33,7 @@ std::unique_ptr<QCoreApplication> engineApplication(int &argc, char **argv)
     // Nothing is drawn: without a GPU the engine starts without complaints.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-#ifdef Q_OS_UNIX
-    // The page engine refuses to start its sandbox for root.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
+    EngineSandbox::switchOffForRoot(Cli::ProgramName);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     previousHandler = qInstallMessageHandler(withoutSetUpNotices);
     return std::make_unique<QApplication>(argc, argv);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 using CliRun::run;
 using Searches = std::vector<SearchEngineSite::Search>;
@@ -126,6 +127,17 @@ private slots:
         // Standard error has no page's console nor the engine's notices about its set-up.
         for (const char *noise : {"page console", "Sandboxing", "graphics backend", "XDG_RUNTIME_DIR"})
             QVERIFY2(!result.errText().contains(QLatin1String(noise)), result.err.constData());
+    }
+
+    // Run as root, the program switches the engine's sandbox off and says so once.
+    void rootSwitchesTheSandboxOffAndSaysSo()
+    {
+        QProcessEnvironment environment = CliRun::englishEnvironment();
+        environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+        const CliRun::Result result = run({"links", m_server.url("/empty/")}, {}, environment);
+        QCOMPARE(result.exitCode, 0);
+        const QString notice = "sitelark-cli: running as root: the page engine's sandbox is switched off\n";
+        QCOMPARE(result.errText().count(notice), geteuid() == 0 ? 1 : 0);
     }
 
     void cleanupTestCase() { m_released = true; }
