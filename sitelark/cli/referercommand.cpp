@@ -13,8 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <optional>
 
 namespace Cli {

@@ -127,7 +127,8 @@ QString moveToFreeName(const QString &file, const QString &base)
         if (!QFileInfo::exists(path))
             throwWriteError(path, moved.errorString());
     }
-    throwWriteError(base + QStringLiteral(".txt"), QStringLiteral("слишком много файлов с таким именем"));
+    throwWriteError(base + QStringLiteral(".txt"),
+                    QCoreApplication::translate("Referer", "слишком много файлов с таким именем"));
 }
 
 KeywordList::KeywordList(QStringList lines) : m_lines(std::move(lines))

@@ -27,5 +27,17 @@
         <source>Строка %1 &quot;%2&quot;: номер страницы &quot;%3&quot; не является целым числом.</source>
         <translation>line %1 &quot;%2&quot;: the page number &quot;%3&quot; is not a whole number</translation>
     </message>
+    <message>
+        <source>Файл &quot;%1&quot; слишком велик: загружаются файлы не больше %2 МБ.</source>
+        <translation>the file &quot;%1&quot; is too large: files of at most %2 MB are loaded</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл &quot;%1&quot;: %2</source>
+        <translation>cannot read the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>слишком много файлов с таким именем</source>
+        <translation>too many files of that name</translation>
+    </message>
 </context>
 </TS>

@@ -669,7 +669,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("keywords from /dev/zero")
             << QStringList{"referers", "--engines", "google", "--keywords", "/dev/zero", "--out", "OUT"}
-            << QString::fromUtf8("sitelark-cli: referers: Файл \"/dev/zero\" слишком велик");
+            << "sitelark-cli: referers: the file \"/dev/zero\" is too large";
         QTest::newRow("encode, a line without end")
             << QStringList{"encode"} << "sitelark-cli: encode: standard input: a line longer than 256 MB";
         QTest::newRow("decode, a line without end")
@@ -682,6 +682,7 @@ private slots:
         QTemporaryDir work;
         arguments.replaceInStrings(QRegularExpression("^OUT$"), work.filePath("out"));
         QProcess process;
+        process.setProcessEnvironment(CliRun::englishEnvironment());
         process.setStandardInputFile("/dev/zero");
         process.start(CliRun::program(), arguments);
         QVERIFY(process.waitForFinished(30000));
@@ -714,6 +715,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, output);
         QProcess process;
+        process.setProcessEnvironment(CliRun::englishEnvironment());
         if (output == u"full") {
             process.setStandardOutputFile("/dev/full");
         } else {
