@@ -2,13 +2,18 @@
 
 #include "base/webaddress.h"
 
+#include <algorithm>
+
 namespace LinkEntries {
 
 bool contains(const QString &entry, const QString &text)
 {
     if (entry.contains(text))
         return true;
-    // Only texts with escapes or encoded host names have a second form, always a shorter one.
+    // The shown form differs only where escapes and encoded host labels became non-ASCII letters,
+    // so a text of ASCII alone finds nothing more in it.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return false;
     const QString shown = WebAddress::readable(entry);
     return shown.size() != entry.size() && shown.contains(text);
 }

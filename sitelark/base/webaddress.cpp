@@ -119,12 +119,14 @@ QUrl parse(const QString &text)
 
 QString readable(const QString &address)
 {
-    QString result = address;
-    if (result.contains(QLatin1StringView("xn--"), Qt::CaseInsensitive))
-        result = withUnicodeHost(result);
-    if (result.contains(u'%'))
-        result = withEscapesDecoded(result);
-    return result;
+    // Most addresses have neither: two quick scans decide.
+    const bool escapes = address.contains(u'%');
+    const bool encodedHost
+        = address.contains(QLatin1StringView("--")) && address.contains(QLatin1StringView("xn--"), Qt::CaseInsensitive);
+    if (!escapes && !encodedHost)
+        return address;
+    QString result = encodedHost ? withUnicodeHost(address) : address;
+    return escapes ? withEscapesDecoded(result) : result;
 }
 
 } // namespace WebAddress

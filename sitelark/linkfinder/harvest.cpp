@@ -44,8 +44,16 @@ bool isWebScheme(QStringView scheme)
 QStringView hostView(const QString &address)
 {
     const QStringView text(address);
-    const qsizetype start = authorityStart(text);
-    if (start < 0 || !isWebScheme(text.left(start - SchemeSeparator.size())))
+    // The engine writes its schemes in lower case: only other texts need the search.
+    qsizetype start = -1;
+    if (text.startsWith(QLatin1StringView("http://")))
+        start = 7;
+    else if (text.startsWith(QLatin1StringView("https://")))
+        start = 8;
+    else if (const qsizetype found = authorityStart(text);
+             found >= 0 && isWebScheme(text.left(found - SchemeSeparator.size())))
+        start = found;
+    if (start < 0)
         return QStringView();
     const QStringView rest = text.mid(start);
     const qsizetype slash = rest.indexOf(u'/');
