@@ -119,10 +119,10 @@ QUrl parse(const QString &text)
 
 QString readable(const QString &address)
 {
-    // Most addresses have neither: two quick scans decide.
+    // Most addresses have neither an escape nor an encoded label ("xn--"): two quick scans tell.
     const bool escapes = address.contains(u'%');
-    const bool encodedHost
-        = address.contains(QLatin1StringView("--")) && address.contains(QLatin1StringView("xn--"), Qt::CaseInsensitive);
+    const bool hyphens = address.contains(u"--");
+    const bool encodedHost = hyphens && address.contains(u"xn--", Qt::CaseInsensitive);
     if (!escapes && !encodedHost)
         return address;
     QString result = encodedHost ? withUnicodeHost(address) : address;

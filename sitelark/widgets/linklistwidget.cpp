@@ -17,10 +17,9 @@
 
 namespace {
 
-// An entry is shown as a browser's address bar shows it; the entry itself stays as it came.
-QListWidgetItem *makeItem(const LinkEntry &entry)
+QListWidgetItem *makeItem(const QString &shown, const LinkEntry &entry)
 {
-    auto *item = new QListWidgetItem(WebAddress::readable(entry.text));
+    auto *item = new QListWidgetItem(shown);
     item->setForeground(QColor::fromRgb(Colors::toRgb(entry.color)));
     return item;
 }
@@ -52,7 +51,8 @@ void LinkListWidget::setEntries(const QList<LinkEntry> &entries)
 void LinkListWidget::append(const QString &text, ColorValue color)
 {
     m_entries.append({text, color});
-    addItem(makeItem(m_entries.constLast()));
+    m_shown.append(WebAddress::readable(text));
+    addItem(makeItem(m_shown.constLast(), m_entries.constLast()));
     emit entriesChanged();
 }
 
@@ -69,6 +69,7 @@ void LinkListWidget::deleteSelected()
         if (item(row)->isSelected()) {
             delete takeItem(row);
             m_entries.removeAt(row);
+            m_shown.removeAt(row);
         }
     }
     emit entriesChanged();
@@ -130,11 +131,7 @@ void LinkListWidget::setPopupMenu(QMenu *menu, const PopupActions &actions)
 
 void LinkListWidget::updateExtent()
 {
-    QStringList shown;
-    shown.reserve(m_entries.size());
-    for (const LinkEntry &entry : std::as_const(m_entries))
-        shown.append(WebAddress::readable(entry.text));
-    m_delegate->setExtent(m_delegate->widestText(font(), shown) + 2);
+    m_delegate->setExtent(m_delegate->widestText(font(), m_shown) + 2);
     doItemsLayout();
 }
 
@@ -142,8 +139,12 @@ void LinkListWidget::showEntries()
 {
     setUpdatesEnabled(false);
     clear();
-    for (const LinkEntry &entry : std::as_const(m_entries))
-        addItem(makeItem(entry));
+    m_shown.clear();
+    m_shown.reserve(m_entries.size());
+    for (const LinkEntry &entry : std::as_const(m_entries)) {
+        m_shown.append(WebAddress::readable(entry.text));
+        addItem(makeItem(m_shown.constLast(), entry));
+    }
     setUpdatesEnabled(true);
 }
 

@@ -85,6 +85,8 @@ private:
     void showEntries();
 
     QList<LinkEntry> m_entries;
+    // Each entry as it is drawn: as a browser's address bar shows it (WebAddress::readable).
+    QStringList m_shown;
     LinkListDelegate *m_delegate;
     QMenu *m_popup = nullptr;
     RightClick m_rightClick = RightClick::KeepsSelection;
