@@ -19,11 +19,21 @@ template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
 
 const QLatin1StringView SchemeSeparator("://");
 
-// Where the authority (host and port) begins: after "://", or -1 when there is none.
+// Where the authority (host and port) begins: after a scheme and "://" at the start, or -1 when
+// the address does not begin so ("site.ru/go?to=http://x" names no scheme).
 qsizetype authorityStart(QStringView address)
 {
     const qsizetype separator = address.indexOf(SchemeSeparator);
-    return separator < 0 ? -1 : separator + SchemeSeparator.size();
+    if (separator <= 0 || !address.front().isLetter())
+        return -1;
+    for (const QChar c : address.left(separator)) {
+        const char16_t u = c.unicode();
+        const bool schemeCharacter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'+' || u == u'-' || u == u'.';
+        if (!schemeCharacter)
+            return -1;
+    }
+    return separator + SchemeSeparator.size();
 }
 
 // The length of the authority that begins at start: up to the first "/", "?" or "#".

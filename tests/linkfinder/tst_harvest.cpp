@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("no scheme") << " site.test "
                                    << "http://site.test/"
                                    << "site.test/";
+        QTest::newRow("no scheme, an address in the query") << "site.test/go?to=http://other.test/"
+                                                            << "http://site.test/go?to=http://other.test/"
+                                                            << "site.test/";
         QTest::newRow("user") << "http://me@site.test/"
                               << "http://me@site.test/"
                               << "site.test/";
