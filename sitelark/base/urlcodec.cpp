@@ -82,23 +82,27 @@ char GetCh(const QByteArray &Str, qsizetype pos)
     return pos >= 0 && pos < Str.size() ? Str.at(pos) : char(0);
 }
 
+char *UrlEncodeTo(const char *in, qsizetype size, qint8 option, char *out)
+{
+    const EscapeTable &table = option == 1 ? QueryEscapes : PlainEscapes;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
+    for (qsizetype i = 0; i < size; ++i) {
+        const Escape &e = table[bytes[i]];
+        std::memcpy(out, e.text.data(), 4);
+        out += e.length;
+    }
+    return out;
+}
+
 void UrlEncodeAppend(const QByteArray &Str, qint8 option, QByteArray &out)
 {
     const QByteArray source = Str; // shared, not copied: stays valid when Str is out itself
-    const EscapeTable &table = option == 1 ? QueryEscapes : PlainEscapes;
-    const auto *in = reinterpret_cast<const unsigned char *>(source.constData());
-    const qsizetype n = source.size();
     const qsizetype kept = out.size();
     // Worst case three characters a byte, plus room for the last unconditional four-byte copy.
-    out.resize(kept + n * 3 + 1);
+    out.resize(kept + source.size() * 3 + 1);
     char *const start = out.data() + kept;
-    char *o = start;
-    for (qsizetype i = 0; i < n; ++i) {
-        const Escape &e = table[in[i]];
-        std::memcpy(o, e.text.data(), 4);
-        o += e.length;
-    }
-    out.truncate(kept + (o - start));
+    const char *const end = UrlEncodeTo(source.constData(), source.size(), option, start);
+    out.truncate(kept + (end - start));
 }
 
 QByteArray UrlEncode(const QByteArray &Str, qint8 option)
@@ -110,15 +114,10 @@ QByteArray UrlEncode(const QByteArray &Str, qint8 option)
     return result;
 }
 
-void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
+char *UrlDecodeTo(const char *in, qsizetype size, char *out)
 {
-    const QByteArray source = Str; // shared, not copied: stays valid when Str is out itself
-    const char *in = source.constData();
-    qsizetype n = source.size(); // cut short at a byte of value 0
-    const qsizetype kept = out.size();
-    out.resize(kept + n);
-    char *const start = out.data() + kept;
-    char *o = start;
+    qsizetype n = size; // cut short at a byte of value 0
+    char *o = out;
     qsizetype i = 0;
     // Before the last two bytes every "%" has two bytes after it: no length check in the hot loop.
     for (const qsizetype safeEnd = n - 2; i < safeEnd;) {
@@ -149,7 +148,17 @@ void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
             break;
         *o++ = c == '+' ? ' ' : c;
     }
-    out.truncate(kept + (o - start));
+    return o;
+}
+
+void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
+{
+    const QByteArray source = Str; // shared, not copied: stays valid when Str is out itself
+    const qsizetype kept = out.size();
+    out.resize(kept + source.size());
+    char *const start = out.data() + kept;
+    const char *const end = UrlDecodeTo(source.constData(), source.size(), start);
+    out.truncate(kept + (end - start));
 }
 
 QByteArray UrlDecode(const QByteArray &Str)

@@ -19,6 +19,12 @@ QByteArray UrlDecode(const QByteArray &Str);
 void UrlEncodeAppend(const QByteArray &Str, qint8 option, QByteArray &out);
 void UrlDecodeAppend(const QByteArray &Str, QByteArray &out);
 
+// The same two on raw bytes, for callers that keep their own room: each writes at out and returns
+// the end of what it wrote. Encoding needs room for 3 * size + 1 bytes (the last byte's copy runs
+// one past), decoding for size bytes.
+char *UrlEncodeTo(const char *in, qsizetype size, qint8 option, char *out);
+char *UrlDecodeTo(const char *in, qsizetype size, char *out);
+
 // "%" and the byte's value as two upper-case hexadecimal digits.
 QByteArray CharToHex(char c);
 // The byte two hexadecimal digits stand for (either letter case), or 0 when they are not digits.

@@ -6,58 +6,79 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <algorithm>
-#include <cstdio>
-#include <functional>
+#include <cstring>
+#include <vector>
 
 namespace Cli {
 
 namespace {
 
-// Both buffers are flushed or read in pieces of about this size.
+// Input is read, and output sent, in pieces of about this size.
 constexpr qsizetype PieceSize = 1 << 20;
 // A longer line is refused: it would have to be held whole.
 constexpr qsizetype MaxLineBytes = qsizetype(256) << 20;
+// A converted line takes at most this many bytes per input byte, and Slack more.
+constexpr qsizetype Growth = 3;
+constexpr qsizetype Slack = 8;
 
 // Turns each line of standard input into a line of standard output. A line ends at LF, and a CR
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
-int eachInputLine(const std::function<void(const QByteArray &line, QByteArray &out)> &convert)
+// convert(data, size, out) writes the line converted at out, which has room for Growth * size +
+// Slack bytes, and returns the end of what it wrote. Lines are converted in place in two buffers
+// that live through the run: nothing is allocated per line.
+template <class Convert> int eachInputLine(Convert convert)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error(Text::tr("standard input: %1").arg(input.errorString()));
-    QByteArray pending;
-    QByteArray out;
-    out.reserve(PieceSize + 4096);
+    std::vector<char> in(size_t(2 * PieceSize));
+    std::vector<char> out(size_t(2 * PieceSize));
+    qsizetype held = 0; // bytes of a line without its end yet, at the front of `in`
+    qsizetype used = 0; // bytes of `out` waiting to be sent
     const auto convertLine = [&](const char *data, qsizetype size) {
         if (size > 0 && data[size - 1] == '\r')
             --size;
-        convert(QByteArray::fromRawData(data, size), out);
-        out += '\n';
-        if (out.size() >= PieceSize) {
-            Output::write(out);
-            out.truncate(0);
+        const qsizetype room = Growth * size + Slack;
+        if (qsizetype(out.size()) - used < room) {
+            Output::write(QByteArrayView(out.data(), used));
+            used = 0;
+            if (qsizetype(out.size()) < room)
+                out.resize(size_t(room));
+        }
+        char *end = convert(data, size, out.data() + used);
+        *end++ = '\n';
+        used = end - out.data();
+        if (used >= PieceSize) {
+            Output::write(QByteArrayView(out.data(), used));
+            used = 0;
         }
     };
     for (;;) {
-        const QByteArray piece = input.read(PieceSize);
-        if (piece.isEmpty())
+        if (qsizetype(in.size()) < held + PieceSize)
+            in.resize(size_t(std::clamp(2 * qsizetype(in.size()), held + PieceSize, MaxLineBytes + 2 * PieceSize)));
+        const qint64 read = input.read(in.data() + held, PieceSize);
+        if (read < 0)
+            throw Error(Text::tr("standard input: %1").arg(input.errorString()));
+        if (read == 0)
             break;
-        // Only the new bytes are searched: what was pending holds no line end.
-        const qsizetype searched = pending.size();
-        pending += piece;
-        qsizetype start = 0;
-        for (qsizetype end; (end = pending.indexOf('\n', std::max(start, searched))) >= 0; start = end + 1)
-            convertLine(pending.constData() + start, end - start);
-        if (start > 0)
-            pending.remove(0, start);
-        if (pending.size() > MaxLineBytes)
+        // Only the new bytes are searched: what was held holds no line end.
+        const char *const filled = in.data() + held + read;
+        const char *start = in.data();
+        const char *from = start + held;
+        while (const void *found = std::memchr(from, '\n', size_t(filled - from))) {
+            const char *end = static_cast<const char *>(found);
+            convertLine(start, end - start);
+            start = from = end + 1;
+        }
+        held = filled - start;
+        if (start > in.data())
+            std::memmove(in.data(), start, size_t(held));
+        if (held > MaxLineBytes)
             throw Error(QStringLiteral("standard input: a line longer than %1 MB").arg(MaxLineBytes >> 20));
     }
-    if (input.error() != QFileDevice::NoError)
-        throw Error(Text::tr("standard input: %1").arg(input.errorString()));
-    if (!pending.isEmpty())
-        convertLine(pending.constData(), pending.size());
-    Output::write(out);
+    if (held > 0)
+        convertLine(in.data(), held);
+    Output::write(QByteArrayView(out.data(), used));
     return Success;
 }
 
@@ -74,8 +95,9 @@ Command encodeCommand()
                 positionalArguments(parser, {});
                 const qint8 option = parser.isSet(query) ? 1 : 0;
                 return [option] {
-                    return eachInputLine(
-                        [option](const QByteArray &line, QByteArray &out) { UrlEncodeAppend(line, option, out); });
+                    return eachInputLine([option](const char *line, qsizetype size, char *out) {
+                        return UrlEncodeTo(line, size, option, out);
+                    });
                 };
             }};
 }
@@ -88,16 +110,16 @@ Command decodeCommand()
             [](const QCommandLineParser &parser) -> Run {
                 positionalArguments(parser, {});
                 return [] {
-                    QByteArray decoded;
-                    return eachInputLine([&decoded](const QByteArray &line, QByteArray &out) {
-                        decoded.truncate(0);
-                        UrlDecodeAppend(line, decoded);
-                        // Read as UTF-8 the way the codec window reads it: what is not UTF-8 becomes
-                        // replacement characters.
-                        if (QByteArrayView(decoded).isValidUtf8())
-                            out += decoded;
-                        else
-                            out += QString::fromUtf8(decoded).toUtf8();
+                    return eachInputLine([](const char *line, qsizetype size, char *out) {
+                        char *end = UrlDecodeTo(line, size, out);
+                        // Read as UTF-8 the way the codec window reads it: what is not UTF-8
+                        // becomes replacement characters, three bytes at most for each byte.
+                        const QByteArrayView decoded(out, end - out);
+                        if (decoded.isValidUtf8())
+                            return end;
+                        const QByteArray replaced = QString::fromUtf8(decoded).toUtf8();
+                        std::memcpy(out, replaced.constData(), size_t(replaced.size()));
+                        return out + replaced.size();
                     });
                 };
             }};

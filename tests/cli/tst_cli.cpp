@@ -360,6 +360,24 @@ private slots:
         QTest::newRow("decode to what is not UTF-8") << "decode" << QStringList() << QByteArray("%FF%D0x\n%C3%A9\n");
         QTest::newRow("decode a short escape at the end") << "decode" << QStringList() << QByteArray("ab%4\r\n%");
         QTest::newRow("decode nothing") << "decode" << QStringList() << QByteArray();
+
+        // More than the pieces input is read and output sent in: lines that run across them, and
+        // lines longer than a piece, the longest growing threefold (escapes; replacement
+        // characters for bytes that are not UTF-8).
+        const QByteArray word = QString::fromUtf8("окна ").toUtf8();
+        QByteArray lines;
+        QByteArray escapedLines;
+        for (int i = 0; lines.size() < 3 << 20; ++i) {
+            const QByteArray line = word.repeated(i % 97);
+            const QByteArray end = i % 5 ? "\n" : "\r\n";
+            lines += line + end;
+            escapedLines += UrlEncode(line, 0) + end;
+        }
+        QTest::newRow("encode lines across pieces") << "encode" << QStringList() << lines;
+        QTest::newRow("encode a line longer than a piece") << "encode" << QStringList() << word.repeated(400000);
+        QTest::newRow("decode lines across pieces") << "decode" << QStringList() << escapedLines;
+        QTest::newRow("decode a long line that is not UTF-8")
+            << "decode" << QStringList() << QByteArray(3 << 20, '\xff') + "\r\n%FF";
     }
     void codec()
     {
