@@ -21,6 +21,51 @@ constexpr qsizetype MaxLineBytes = qsizetype(256) << 20;
 constexpr qsizetype Growth = 3;
 constexpr qsizetype Slack = 8;
 
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF. Eight ASCII
+// bytes are passed at a time.
+bool isWellFormedUtf8(const char *text, qsizetype size)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text);
+    const auto isContinuation = [](unsigned c) { return (c & 0xC0) == 0x80; };
+    qsizetype i = 0;
+    while (i < size) {
+        if (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (size - i < 2 || !isContinuation(s[i + 1]))
+                return false;
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            // After E0 no overlong form (A0..BF), after ED no surrogate (80..9F).
+            const unsigned low = c == 0xE0 ? 0xA0 : 0x80;
+            const unsigned high = c == 0xED ? 0x9F : 0xBF;
+            if (size - i < 3 || s[i + 1] < low || s[i + 1] > high || !isContinuation(s[i + 2]))
+                return false;
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            // After F0 no overlong form (90..BF), after F4 nothing past U+10FFFF (80..8F).
+            const unsigned low = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned high = c == 0xF4 ? 0x8F : 0xBF;
+            if (size - i < 4 || s[i + 1] < low || s[i + 1] > high || !isContinuation(s[i + 2])
+                || !isContinuation(s[i + 3]))
+                return false;
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Turns each line of standard input into a line of standard output. A line ends at LF, and a CR
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
 // convert(data, size, out) writes the line converted at out, which has room for Growth * size +
@@ -114,10 +159,9 @@ Command decodeCommand()
                         char *end = UrlDecodeTo(line, size, out);
                         // Read as UTF-8 the way the codec window reads it: what is not UTF-8
                         // becomes replacement characters, three bytes at most for each byte.
-                        const QByteArrayView decoded(out, end - out);
-                        if (decoded.isValidUtf8())
+                        if (isWellFormedUtf8(out, end - out))
                             return end;
-                        const QByteArray replaced = QString::fromUtf8(decoded).toUtf8();
+                        const QByteArray replaced = QString::fromUtf8(out, end - out).toUtf8();
                         std::memcpy(out, replaced.constData(), size_t(replaced.size()));
                         return out + replaced.size();
                     });

@@ -358,6 +358,11 @@ private slots:
         QTest::newRow("decode") << "decode" << QStringList()
                                 << QByteArray("%D0%9F%D1%80%D0%B8+%d0%bc%D0%B8%D1%80\nq%3D1&x=%zz%4z%z4\n\n+%2B");
         QTest::newRow("decode to what is not UTF-8") << "decode" << QStringList() << QByteArray("%FF%D0x\n%C3%A9\n");
+        QTest::newRow("decode to forms that are not UTF-8 and to those at its edges")
+            << "decode" << QStringList()
+            << QByteArray("%C0%AF\n%C2%80%DF%BF\n%E0%9F%BF\n%E0%A0%80\n%ED%A0%80\n%ED%9F%BF\n%EF%BF%BF\n"
+                          "%F0%8F%BF%BF\n%F0%90%80%80\n%F4%8F%BF%BF\n%F4%90%80%80\n%F5%80%80%80\n%E2%82\n"
+                          "%D0\n%80\nabcdefgh%D0%BFabcdefg%F0%9F%98\n");
         QTest::newRow("decode a short escape at the end") << "decode" << QStringList() << QByteArray("ab%4\r\n%");
         QTest::newRow("decode nothing") << "decode" << QStringList() << QByteArray();
 
