@@ -61,6 +61,23 @@ constexpr std::array<quint8, 256> makeHexValues()
 
 constexpr std::array<quint8, 256> HexValues = makeHexValues();
 
+// The byte that two hexadecimal digits stand for, indexed by the two bytes (the first one high),
+// or NotHexPair when either is not a digit: one look-up for an escape.
+constexpr quint16 NotHexPair = 0x100;
+
+constexpr std::array<quint16, 65536> makeHexPairs()
+{
+    std::array<quint16, 65536> table{};
+    for (unsigned i = 0; i < 65536; ++i) {
+        const quint8 high = HexValues[i >> 8];
+        const quint8 low = HexValues[i & 0xFF];
+        table[i] = high == NotHex || low == NotHex ? NotHexPair : quint16((high << 4) | low);
+    }
+    return table;
+}
+
+constexpr std::array<quint16, 65536> HexPairs = makeHexPairs();
+
 } // namespace
 
 QByteArray CharToHex(char c)
@@ -116,39 +133,30 @@ QByteArray UrlEncode(const QByteArray &Str, qint8 option)
 
 char *UrlDecodeTo(const char *in, qsizetype size, char *out)
 {
-    qsizetype n = size; // cut short at a byte of value 0
-    char *o = out;
-    qsizetype i = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(in);
+    const auto *const end = p + size;
     // Before the last two bytes every "%" has two bytes after it: no length check in the hot loop.
-    for (const qsizetype safeEnd = n - 2; i < safeEnd;) {
-        const char c = in[i];
+    const auto *const safeEnd = size > 2 ? end - 2 : p;
+    while (p < safeEnd) {
+        const unsigned char c = *p;
         if (c == '%') {
-            const quint8 high = HexValues[static_cast<unsigned char>(in[i + 1])];
-            const quint8 low = HexValues[static_cast<unsigned char>(in[i + 2])];
-            if ((high | low) < 16) {
-                *o++ = char((high << 4) | low);
-                i += 3;
-            } else {
-                // Not an escape: the "%" stays, and what follows it is read as usual.
-                *o++ = c;
-                ++i;
+            const quint16 value = HexPairs[(unsigned(p[1]) << 8) | p[2]];
+            if (value != NotHexPair) {
+                *out++ = char(value);
+                p += 3;
+                continue;
             }
+            // Not an escape: the "%" stays, and what follows it is read as usual.
         } else if (c == 0) {
-            n = i;
-            break;
-        } else {
-            *o++ = c == '+' ? ' ' : c;
-            ++i;
+            return out; // reading stops at a byte of value 0
         }
+        *out++ = c == '+' ? ' ' : char(c);
+        ++p;
     }
     // Too short for an escape here: a "%" stays as it is.
-    for (; i < n; ++i) {
-        const char c = in[i];
-        if (c == 0)
-            break;
-        *o++ = c == '+' ? ' ' : c;
-    }
-    return o;
+    for (; p < end && *p != 0; ++p)
+        *out++ = *p == '+' ? ' ' : char(*p);
+    return out;
 }
 
 void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)
