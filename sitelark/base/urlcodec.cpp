@@ -76,7 +76,9 @@ constexpr std::array<quint16, 65536> makeHexPairs()
     return table;
 }
 
-constexpr std::array<quint16, 65536> HexPairs = makeHexPairs();
+// Constant-initialised where the compiler evaluates the whole table at compile time, made at start
+// where its evaluation limit is lower (clang).
+const std::array<quint16, 65536> HexPairs = makeHexPairs();
 
 } // namespace
 
