@@ -85,13 +85,10 @@ QString withEscapesDecoded(const QString &address)
 
 QString withUnicodeHost(const QString &address)
 {
-    const qsizetype separator = address.indexOf(QLatin1StringView("://"));
-    if (separator < 0)
+    const qsizetype start = authorityStart(address);
+    if (start < 0)
         return address;
-    const qsizetype start = separator + 3;
-    qsizetype end = start;
-    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
-        ++end;
+    const qsizetype end = start + authorityLength(address, start);
     qsizetype hostStart = address.lastIndexOf(u'@', end - 1);
     hostStart = hostStart < start ? start : hostStart + 1;
     qsizetype hostEnd = address.indexOf(u':', hostStart);
@@ -107,6 +104,30 @@ QString withUnicodeHost(const QString &address)
 }
 
 } // namespace
+
+qsizetype authorityStart(QStringView address)
+{
+    const QLatin1StringView separator("://");
+    const qsizetype at = address.indexOf(separator);
+    if (at <= 0 || !address.front().isLetter())
+        return -1;
+    for (const QChar c : address.left(at)) {
+        const char16_t u = c.unicode();
+        const bool schemeCharacter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'+' || u == u'-' || u == u'.';
+        if (!schemeCharacter)
+            return -1;
+    }
+    return at + separator.size();
+}
+
+qsizetype authorityLength(QStringView address, qsizetype start)
+{
+    qsizetype end = start;
+    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
+        ++end;
+    return end - start;
+}
 
 QUrl parse(const QString &text)
 {

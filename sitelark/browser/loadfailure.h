@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QString>
 
 // Why a page did not load (or could not be read), told in words: Russian, as the windows show it;

@@ -1,5 +1,6 @@
 #include "linkfinder/harvest.h"
 
+#include "base/webaddress.h"
 #include "linkfinder/collatedorder.h"
 
 #include <QHash>
@@ -17,33 +18,8 @@ template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
     list.removeIf([&](const LinkEntry &entry) { return !keep(entry); });
 }
 
-const QLatin1StringView SchemeSeparator("://");
-
-// Where the authority (host and port) begins: after a scheme and "://" at the start, or -1 when
-// the address does not begin so ("site.ru/go?to=http://x" names no scheme).
-qsizetype authorityStart(QStringView address)
-{
-    const qsizetype separator = address.indexOf(SchemeSeparator);
-    if (separator <= 0 || !address.front().isLetter())
-        return -1;
-    for (const QChar c : address.left(separator)) {
-        const char16_t u = c.unicode();
-        const bool schemeCharacter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-            || u == u'+' || u == u'-' || u == u'.';
-        if (!schemeCharacter)
-            return -1;
-    }
-    return separator + SchemeSeparator.size();
-}
-
-// The length of the authority that begins at start: up to the first "/", "?" or "#".
-qsizetype authorityLength(QStringView address, qsizetype start)
-{
-    qsizetype end = start;
-    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
-        ++end;
-    return end - start;
-}
+using WebAddress::authorityLength;
+using WebAddress::authorityStart;
 
 bool isWebScheme(QStringView scheme)
 {
@@ -61,7 +37,7 @@ QStringView hostView(const QString &address)
     else if (text.startsWith(QLatin1StringView("https://")))
         start = 8;
     else if (const qsizetype found = authorityStart(text);
-             found >= 0 && isWebScheme(text.left(found - SchemeSeparator.size())))
+             found >= 0 && isWebScheme(text.left(found - 3))) // before "://"
         start = found;
     if (start < 0)
         return QStringView();
