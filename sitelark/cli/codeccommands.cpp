@@ -119,7 +119,7 @@ template <class Convert> int eachInputLine(Convert convert)
         if (start > in.data())
             std::memmove(in.data(), start, size_t(held));
         if (held > MaxLineBytes)
-            throw Error(QStringLiteral("standard input: a line longer than %1 MB").arg(MaxLineBytes >> 20));
+            throw Error(Text::tr("standard input: a line longer than %1 MB").arg(MaxLineBytes >> 20));
     }
     if (held > 0)
         convertLine(in.data(), held);

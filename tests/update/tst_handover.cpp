@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(stored(), runs ? QStringLiteral("3/15/2024") : updDate);
     }
 
-    void startsTheUpdaterAsSpecified()
+    void startsTheUpdaterWithItsChannelInItsFolderWritingNowhere()
     {
         QVERIFY(Handover::ShellExecute_AndWait(QStringLiteral(STANDIN_UPDATER)));
         const auto seen = starts();
