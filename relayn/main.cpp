@@ -1,6 +1,6 @@
 #include "relaynapp.h"
 #include "relaynport.h"
-#include "widgets/desktopsetup.h"
+#include "desktop/desktopsetup.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // engines, and the 20,000-link page through the page engine (beside the window's harvest: the
 // first in a program, which starts the engine, and a later one). The command-line runs come
 // first, with no engine of this program about.
-#include "browser/webenginebrowser.h"
+#include "webengine/webenginebrowser.h"
 #include "everyengine.h"
 #include "keywordlines.h"
 #include "linkfinder/harvest.h"

@@ -1,7 +1,7 @@
 // The whole harvest of a local page with 20,000 links, split into its phases: loading the page,
 // reading the links out of the engine (one round trip), the logic, filling the list, measuring its
 // extent; and the same from the start of a search to the filled list as the main window binds it.
-#include "browser/webenginebrowser.h"
+#include "webengine/webenginebrowser.h"
 #include "linkfinder/harvest.h"
 #include "linkfinder/pageharvest.h"
 #include "localserver.h"

@@ -2,7 +2,7 @@
 // included; and page assignment on the same list.
 #include "base/programfolder.h"
 #include "keywordlines.h"
-#include "referer/genref.h"
+#include "referer/ui/genref.h"
 #include "scripteddialogs.h"
 
 #include "guibenchmain.h"

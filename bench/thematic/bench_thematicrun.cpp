@@ -1,7 +1,7 @@
 // A depth-3 thematic search through the real engine against the local search engine, with the
 // real pauses: the whole run, the time spent in the pauses and the rest (the engine, the pages,
 // the logic).
-#include "browser/webenginebrowser.h"
+#include "webengine/webenginebrowser.h"
 #include "searchenginesite.h"
 #include "thematic/searchdriver.h"
 

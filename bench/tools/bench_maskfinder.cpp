@@ -1,6 +1,6 @@
 // The mask finder on two links of 10,000 characters: the logic, and "Определить" in the window
 // with the colouring of both boxes.
-#include "tools/mask1.h"
+#include "tools/ui/mask1.h"
 #include "tools/maskfinder.h"
 
 #include "guibenchmain.h"

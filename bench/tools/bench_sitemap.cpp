@@ -3,7 +3,7 @@
 #include "gzipdata.h"
 #include "localserver.h"
 #include "scripteddialogs.h"
-#include "tools/parxml.h"
+#include "tools/ui/parxml.h"
 #include "tools/sitemapscan.h"
 #include "widgets/linklistwidget.h"
 

@@ -2,7 +2,7 @@
 #include "fixturesite.h"
 
 #include "base/error.h"
-#include "browser/webenginebrowser.h"
+#include "webengine/webenginebrowser.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 // A keyword file gives the CLI's referer run the lines the generator window's keyword box gives
 // its run, whatever line breaks and blanks the file holds.
 #include "referer/keywordtext.h"
-#include "widgets/memolines.h"
+#include "base/memotext.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

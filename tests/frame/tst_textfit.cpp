@@ -1,7 +1,7 @@
 #include "testprogram.h"
 #include "testwidgets.h"
 #include "textfit.h"
-#include "widgets/windowfont.h"
+#include "desktop/windowfont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

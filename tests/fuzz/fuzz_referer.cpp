@@ -6,7 +6,7 @@
 #include "referer/keywordtext.h"
 #include "referer/refererengines.h"
 #include "referer/refererrun.h"
-#include "widgets/memolines.h"
+#include "base/memotext.h"
 
 #include <QRegularExpression>
 #include <QUrl>

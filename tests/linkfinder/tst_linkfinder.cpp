@@ -8,7 +8,7 @@
 
 #include "frame/glavnaya.h"
 #include "linkfinder/pageharvest.h"
-#include "linkfinder/searchset.h"
+#include "linkfinder/ui/searchset.h"
 #include "widgets/colorbox.h"
 #include "widgets/linklistwidget.h"
 

@@ -2,7 +2,7 @@
 #include "base/inifile.h"
 #include "base/programfolder.h"
 #include "referer/folderclearing.h"
-#include "referer/genref.h"
+#include "referer/ui/genref.h"
 #include "referer/keywordtext.h"
 #include "referer/refererrun.h"
 #include "scripteddialogs.h"

@@ -2,7 +2,7 @@
 #include "relaynport.h"
 #include "silentport.h"
 #include "textfit.h"
-#include "widgets/windowfont.h"
+#include "desktop/windowfont.h"
 
 #include <QApplication>
 #include <QFontDatabase>

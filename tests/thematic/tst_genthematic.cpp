@@ -5,7 +5,7 @@
 #include "testfiles.h"
 #include "testwidgets.h"
 
-#include "thematic/genthematic.h"
+#include "thematic/ui/genthematic.h"
 #include "thematic/searchdriver.h"
 #include "widgets/linklistwidget.h"
 #include "widgets/shell.h"

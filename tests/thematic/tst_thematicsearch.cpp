@@ -5,7 +5,7 @@
 #include "testprogram.h"
 #include "testwidgets.h"
 
-#include "thematic/genthematic.h"
+#include "thematic/ui/genthematic.h"
 #include "widgets/linklistwidget.h"
 
 #include <QCheckBox>

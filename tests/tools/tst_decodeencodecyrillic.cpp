@@ -1,5 +1,5 @@
 #include "testwidgets.h"
-#include "tools/decodeencodecyrillic.h"
+#include "tools/ui/decodeencodecyrillic.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

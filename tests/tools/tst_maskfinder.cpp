@@ -2,7 +2,7 @@
 // and their red colouring in both boxes of the window.
 #include "testwidgets.h"
 
-#include "tools/mask1.h"
+#include "tools/ui/mask1.h"
 #include "tools/maskfinder.h"
 #include "widgets/memolines.h"
 

@@ -6,7 +6,7 @@
 #include "testfiles.h"
 #include "testwidgets.h"
 
-#include "tools/parxml.h"
+#include "tools/ui/parxml.h"
 #include "tools/sitemapdownload.h"
 #include "widgets/linklistwidget.h"
 #include "widgets/shell.h"

@@ -1,6 +1,6 @@
 // Prints Qt's standard texts as a program shows them once DesktopSetup::apply has run, one
 // "name=text" line each, so that a test can start it under different locales.
-#include "widgets/desktopsetup.h"
+#include "desktop/desktopsetup.h"
 
 #include <QAction>
 #include <QApplication>

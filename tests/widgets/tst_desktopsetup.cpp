@@ -1,5 +1,5 @@
-#include "widgets/desktopsetup.h"
-#include "widgets/windowfont.h"
+#include "desktop/desktopsetup.h"
+#include "desktop/windowfont.h"
 
 #include <QApplication>
 #include <QFile>

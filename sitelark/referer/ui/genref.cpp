@@ -1,4 +1,4 @@
-#include "referer/genref.h"
+#include "referer/ui/genref.h"
 
 #include "base/clock.h"
 #include "base/error.h"

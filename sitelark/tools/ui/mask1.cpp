@@ -1,4 +1,4 @@
-#include "tools/mask1.h"
+#include "tools/ui/mask1.h"
 
 #include "base/colors.h"
 #include "tools/maskfinder.h"

@@ -1,6 +1,6 @@
-#include "widgets/desktopsetup.h"
+#include "desktop/desktopsetup.h"
 
-#include "widgets/windowfont.h"
+#include "desktop/windowfont.h"
 
 #include <QApplication>
 #include <QIcon>

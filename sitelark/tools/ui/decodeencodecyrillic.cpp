@@ -1,4 +1,4 @@
-#include "tools/decodeencodecyrillic.h"
+#include "tools/ui/decodeencodecyrillic.h"
 
 #include "base/urlcodec.h"
 #include "ui_decodeencodecyrillic.h"

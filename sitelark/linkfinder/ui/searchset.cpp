@@ -1,4 +1,4 @@
-#include "linkfinder/searchset.h"
+#include "linkfinder/ui/searchset.h"
 
 #include "base/programfolder.h"
 #include "ui_searchset.h"

@@ -1,4 +1,4 @@
-#include "widgets/windowfont.h"
+#include "desktop/windowfont.h"
 
 #include <QFontDatabase>
 #include <QString>

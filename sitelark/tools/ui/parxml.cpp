@@ -1,4 +1,4 @@
-#include "tools/parxml.h"
+#include "tools/ui/parxml.h"
 
 #include "base/error.h"
 #include "tools/sitemapdownload.h"

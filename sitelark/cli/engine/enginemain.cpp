@@ -1,5 +1,5 @@
 #include "base/enginesandbox.h"
-#include "cli/enginecommands.h"
+#include "cli/engine/enginecommands.h"
 #include "cli/program.h"
 
 #include <QApplication>

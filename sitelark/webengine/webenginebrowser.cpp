@@ -1,4 +1,4 @@
-#include "browser/webenginebrowser.h"
+#include "webengine/webenginebrowser.h"
 
 #include "browser/browserlog.h"
 

@@ -1,4 +1,4 @@
-#include "thematic/genthematic.h"
+#include "thematic/ui/genthematic.h"
 
 #include "base/error.h"
 #include "browser/navigationsound.h"
