@@ -15,10 +15,14 @@ QString kindName(Kind kind)
     return {};
 }
 
+bool isRequested(Kind kind)
+{
+    return kind == Kind::Page || kind == Kind::Resource || kind == Kind::External;
+}
+
 bool Row::broken() const
 {
-    const bool requested = kind == Kind::Page || kind == Kind::Resource || kind == Kind::External;
-    return requested && (status == NoStatus || status >= 400);
+    return isRequested(kind) && (status == NoStatus || status >= 400);
 }
 
 QString anchorText(QStringView text)

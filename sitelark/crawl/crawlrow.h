@@ -15,6 +15,8 @@ enum class Kind {
     Skipped,  // a page beyond the depth or the page limit: not requested
 };
 
+// Whether addresses of the kind are requested (pages, resources, external addresses).
+bool isRequested(Kind kind);
 // "page", "resource", "external", "other", "robots", "skipped".
 QString kindName(Kind kind);
 
