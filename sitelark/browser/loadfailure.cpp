@@ -46,6 +46,8 @@ QString LoadFailure::reason() const
             : text(QT_TRANSLATE_NOOP("LoadFailure", "сервер не ответил вовремя"));
     case Network: return text(QT_TRANSLATE_NOOP("LoadFailure", "ошибка сети: %1")).arg(detail);
     case NotReadable: return detail;
+    case TooManyRedirects:
+        return text(QT_TRANSLATE_NOOP("LoadFailure", "слишком много перенаправлений (больше %1)")).arg(number);
     }
     return QString();
 }

@@ -16,6 +16,7 @@ struct LoadFailure
         TimedOut,         // number: the time-out in milliseconds; 0: the engine's own
         Network,          // detail: the engine's name of the error, in words
         NotReadable,      // detail: why the loaded document gave no links
+        TooManyRedirects, // number: the most redirects followed
     };
 
     LoadFailure() = default;

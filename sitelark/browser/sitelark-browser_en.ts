@@ -35,6 +35,10 @@
         <source>ошибка сети: %1</source>
         <translation>network error: %1</translation>
     </message>
+    <message>
+        <source>слишком много перенаправлений (больше %1)</source>
+        <translation>too many redirects (more than %1)</translation>
+    </message>
 </context>
 <context>
     <name>WebEngineBrowser</name>

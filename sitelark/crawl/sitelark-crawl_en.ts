@@ -11,5 +11,17 @@
         <source>Не удалось записать базу обхода &quot;%1&quot;: %2</source>
         <translation>cannot write the crawl database &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>База хранит обход другого сайта: %1</source>
+        <translation>the database holds the crawl of another site: %1</translation>
+    </message>
+    <message>
+        <source>Начальная страница перенаправляет на другой сайт: %1</source>
+        <translation>the start page redirects to another site: %1</translation>
+    </message>
+    <message>
+        <source>Начальная страница %1 не загрузилась: %2</source>
+        <translation>the start page %1 did not load: %2</translation>
+    </message>
 </context>
 </TS>

@@ -273,6 +273,7 @@ private slots:
         QTest::newRow("English of the referer run") << "sitelark/referer/sitelark-referer_en.ts";
         QTest::newRow("English of the page loads") << "sitelark/browser/sitelark-browser_en.ts";
         QTest::newRow("English of the thematic run") << "sitelark/thematic/sitelark-thematic_en.ts";
+        QTest::newRow("English of the site crawl") << "sitelark/crawl/sitelark-crawl_en.ts";
     }
     void catalogueComplete()
     {
