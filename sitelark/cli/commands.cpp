@@ -19,7 +19,7 @@ Command thematicEntry()
 QList<Command> coreCommands()
 {
     return {linksEntry(),    sitemapCommand(), referersCommand(), encodeCommand(),
-            decodeCommand(), maskCommand(),    thematicEntry()};
+            decodeCommand(), maskCommand(),    thematicEntry(),   crawlCommand()};
 }
 
 } // namespace Cli

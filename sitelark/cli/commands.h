@@ -10,6 +10,7 @@ Command decodeCommand();
 Command maskCommand();
 Command sitemapCommand();
 Command referersCommand();
+Command crawlCommand();
 
 // The commands that need the page engine, as the program without it lists them.
 Command linksEntry();

@@ -297,5 +297,97 @@
         <source>standard input: a line longer than %1 MB</source>
         <translation>стандартный ввод: строка длиннее %1 МБ</translation>
     </message>
+    <message>
+        <source>bad --%1 &apos;%2&apos; (a whole number from %3 to %4)</source>
+        <translation>неверное значение --%1 «%2» (целое число от %3 до %4)</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>не удалось создать временную папку: %1</translation>
+    </message>
+    <message>
+        <source>%1 holds a crawl already: add --resume to go on with it, or name another file</source>
+        <translation>%1 уже хранит обход: добавьте --resume, чтобы продолжить его, или укажите другой файл</translation>
+    </message>
+    <message>
+        <source>%1 done, %2 queued, %3 broken, %4 a second</source>
+        <translation>проверено %1, в очереди %2, битых %3, %4 в секунду</translation>
+    </message>
+    <message>
+        <source>Clicks from the start page (3 by default; 0: the start page only).</source>
+        <translation>Глубина в переходах от начальной страницы (по умолчанию 3; 0 — только начальная страница).</translation>
+    </message>
+    <message>
+        <source>Load at most N pages (10000 by default).</source>
+        <translation>Загрузить не более N страниц (по умолчанию 10000).</translation>
+    </message>
+    <message>
+        <source>Requests at once (16 by default).</source>
+        <translation>Одновременных запросов (по умолчанию 16).</translation>
+    </message>
+    <message>
+        <source>Requests at once to one host (4 by default).</source>
+        <translation>Одновременных запросов к одному хосту (по умолчанию 4).</translation>
+    </message>
+    <message>
+        <source>Read the pages as the server sends them, without the page engine.</source>
+        <translation>Читать страницы так, как их отдаёт сервер, без движка страниц.</translation>
+    </message>
+    <message>
+        <source>Check the links to other sites too.</source>
+        <translation>Проверять и ссылки на другие сайты.</translation>
+    </message>
+    <message>
+        <source>Crawl what robots.txt forbids.</source>
+        <translation>Обходить и то, что запрещает robots.txt.</translation>
+    </message>
+    <message>
+        <source>Give up on a request after this time (60 by default).</source>
+        <translation>Прекращать запрос по истечении этого времени (по умолчанию 60).</translation>
+    </message>
+    <message>
+        <source>Keep the crawl in this database file (a temporary one by default).</source>
+        <translation>Хранить обход в этом файле базы (по умолчанию во временном).</translation>
+    </message>
+    <message>
+        <source>Go on with the interrupted crawl of --db.</source>
+        <translation>Продолжить прерванный обход из --db.</translation>
+    </message>
+    <message>
+        <source>csv (by default), tsv or jsonl.</source>
+        <translation>csv (по умолчанию), tsv или jsonl.</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>ФОРМАТ</translation>
+    </message>
+    <message>
+        <source>List only the broken addresses (status 400 or above, or none).</source>
+        <translation>Выводить только битые адреса (код 400 и выше или без ответа).</translation>
+    </message>
+    <message>
+        <source>Crawls a site from a page and checks every link it finds.</source>
+        <translation>Обходит сайт от страницы и проверяет каждую найденную ссылку.</translation>
+    </message>
+    <message>
+        <source>The start page&apos;s address.</source>
+        <translation>Адрес начальной страницы.</translation>
+    </message>
+    <message>
+        <source>not an http or https address: &apos;%1&apos;</source>
+        <translation>не адрес http или https: «%1»</translation>
+    </message>
+    <message>
+        <source>the crawl reads pages as the server sends them only: add --no-render</source>
+        <translation>обход пока читает страницы только так, как их отдаёт сервер: добавьте --no-render</translation>
+    </message>
+    <message>
+        <source>--resume needs --db</source>
+        <translation>для --resume нужен --db</translation>
+    </message>
+    <message>
+        <source>bad --format &apos;%1&apos; (csv, tsv or jsonl)</source>
+        <translation>неверный --format «%1» (csv, tsv или jsonl)</translation>
+    </message>
 </context>
 </TS>

@@ -238,5 +238,6 @@ void Crawler::end(const QString &failure)
         if (text.isEmpty())
             text = e.text();
     }
-    emit finished(text);
+    // Always from the event loop, also when start() fails at once.
+    QMetaObject::invokeMethod(this, [this, text] { emit finished(text); }, Qt::QueuedConnection);
 }

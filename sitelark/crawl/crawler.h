@@ -36,13 +36,14 @@ public:
 
     // Starts the crawl, or goes on with the store's: the store's start address must be the same.
     void start();
-    // Stops requesting and commits what is done; finished() follows at once.
+    // Stops requesting and commits what is done; finished() follows.
     void stop();
 
 signals:
     void progress(const CrawlStore::Counts &counts);
-    // The crawl ended: failure is empty when it ran to its end or was stopped, and says why when
-    // it could not run (the start page did not load, or the store could not be written).
+    // The crawl ended (emitted from the event loop, never from within start() or stop()): failure
+    // is empty when it ran to its end or was stopped, and says why when it could not run (the
+    // start page did not load, or the store could not be written).
     void finished(const QString &failure);
 
 private:

@@ -34,7 +34,9 @@ QString jsonLine(const Row &row)
     QStringList members;
     for (qsizetype i = 0; i < names.size(); ++i) {
         QString value;
-        if (names[i] == u"depth" || names[i] == u"ms" || (names[i] == u"status" && row.status != NoStatus))
+        if (names[i] == u"status" && texts[i].isEmpty())
+            value = QStringLiteral("null");
+        else if (names[i] == u"depth" || names[i] == u"ms" || (names[i] == u"status" && row.status != NoStatus))
             value = texts[i];
         else if (names[i] == u"nofollow")
             value = row.nofollow ? QStringLiteral("true") : QStringLiteral("false");
@@ -80,7 +82,9 @@ QStringList columnNames()
 QStringList fields(const Row &row)
 {
     return {row.address,
-            row.status == NoStatus ? QStringLiteral("error") : QString::number(row.status),
+            !isRequested(row.kind)       ? QString()
+                : row.status == NoStatus ? QStringLiteral("error")
+                                         : QString::number(row.status),
             kindName(row.kind),
             QString::number(row.depth),
             row.foundOn,

@@ -7,7 +7,8 @@
 #include <optional>
 
 // The crawl's results as text: CSV (RFC 4180), TSV or JSON lines, in the columns
-// address, status, kind, depth, found_on, anchor, nofollow, redirect, error, ms.
+// address, status, kind, depth, found_on, anchor, nofollow, redirect, error, ms. In JSON the status
+// is a number, "error", or null for an address that is not requested.
 namespace Crawl {
 
 enum class Format { Csv, Tsv, Jsonl };
@@ -17,7 +18,8 @@ std::optional<Format> formatNamed(QStringView name);
 
 // The column names, in order.
 QStringList columnNames();
-// The row's fields in column order: the status as a number or "error", nofollow as "yes" or "no".
+// The row's fields in column order: the status as a number, "error" for a request without an answer
+// and empty for an address that is not requested; nofollow as "yes" or "no".
 QStringList fields(const Row &row);
 
 // The header line of the format (none for JSON lines), with its line end.

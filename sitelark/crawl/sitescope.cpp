@@ -33,7 +33,10 @@ bool SiteScope::isWeb(const QUrl &address)
 
 QUrl SiteScope::requested(const QUrl &address)
 {
-    return address.adjusted(QUrl::RemoveFragment);
+    QUrl requested = address.adjusted(QUrl::RemoveFragment);
+    if (isWeb(requested) && requested.path().isEmpty())
+        requested.setPath(QStringLiteral("/"));
+    return requested;
 }
 
 bool SiteScope::contains(const QUrl &address) const

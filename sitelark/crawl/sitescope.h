@@ -12,7 +12,8 @@ public:
 
     // http or https, in any letter case.
     static bool isWeb(const QUrl &address);
-    // The address as the crawl requests and stores it: without its fragment.
+    // The address as the crawl requests and stores it: without its fragment, and with "/" for the
+    // path of a web address that has none.
     static QUrl requested(const QUrl &address);
 
     // A web address of the start address's host (letter case and IDN spelling aside) and port.

@@ -211,13 +211,13 @@ private slots:
         QTest::newRow("engine program's help, other language")
             << QStringList{"LANG=de_DE.UTF-8"} << QStringList{"thematic", "--help"} << 0
             << QStringList{"Usage: sitelark-cli thematic", "The search query.", "(10 by"} << "";
-        QTest::newRow("unknown command, C") << c << QStringList{"crawl"} << 2
-                                            << QStringList{"sitelark-cli: unknown command 'crawl'\n"
+        QTest::newRow("unknown command, C") << c << QStringList{"spider"} << 2
+                                            << QStringList{"sitelark-cli: unknown command 'spider'\n"
                                                            "Try 'sitelark-cli --help'.\n"}
                                             << "";
         QTest::newRow("unknown command, Russian")
-            << ru << QStringList{"crawl"} << 2
-            << QStringList{"sitelark-cli: неизвестная команда «crawl»\nПопробуйте «sitelark-cli --help».\n"}
+            << ru << QStringList{"spider"} << 2
+            << QStringList{"sitelark-cli: неизвестная команда «spider»\nПопробуйте «sitelark-cli --help».\n"}
             << "unknown";
         QTest::newRow("parser's message, Russian")
             << ru << QStringList{"encode", "--bogus"} << 2 << QStringList{"sitelark-cli: encode: ", "bogus"}
@@ -314,7 +314,7 @@ private slots:
         QTest::addColumn<QString>("named");
         const QStringList referers{"referers", "--keywords", "k.txt", "--out", "o"};
         QTest::newRow("no command") << QStringList() << "no command";
-        QTest::newRow("unknown command") << QStringList{"crawl"} << "crawl";
+        QTest::newRow("unknown command") << QStringList{"spider"} << "spider";
         QTest::newRow("unknown option") << QStringList{"encode", "--bogus"} << "bogus";
         QTest::newRow("option without its value") << QStringList{"sitemap", "s.xml", "--mask"} << "mask";
         QTest::newRow("missing argument") << QStringList{"mask", "http://a.test/"} << "LINK2";

@@ -96,6 +96,8 @@ private slots:
     {
         QCOMPARE(SiteScope::requested(QUrl(QStringLiteral("http://site.ru/a?b=1#top"))),
                  QUrl(QStringLiteral("http://site.ru/a?b=1")));
+        QCOMPARE(SiteScope::requested(QUrl(QStringLiteral("http://site.ru#top"))),
+                 QUrl(QStringLiteral("http://site.ru/")));
     }
 
     void anchorText()
@@ -178,6 +180,15 @@ private slots:
             QCOMPARE(object.value(u"anchor").toString(), row.anchor);
             QCOMPARE(object.value(u"error").toString(), row.error);
         }
+    }
+
+    void statusOfAnAddressNeverRequested()
+    {
+        Row row;
+        row.address = QStringLiteral("mailto:me@site.ru");
+        row.kind = Kind::Other;
+        QCOMPARE(Crawl::rowLine(row, Format::Csv), "mailto:me@site.ru,,other,0,,,no,,,0\r\n");
+        QVERIFY(Crawl::rowLine(row, Format::Jsonl).contains("\"status\":null"));
     }
 
     void formatNames()
