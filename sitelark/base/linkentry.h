@@ -5,11 +5,16 @@
 #include <QList>
 #include <QString>
 
+// The class of a harvested link, which decides its colour; an entry that is no harvested link has
+// none.
+enum class LinkClass : quint8 { None, Red, External, ExternalNofollow, InternalNofollow, Internal };
+
 // One entry of a link list: a text drawn in its colour (0 is black).
 struct LinkEntry
 {
     QString text;
     ColorValue color = Colors::Black;
+    LinkClass linkClass = LinkClass::None;
 
     friend bool operator==(const LinkEntry &, const LinkEntry &) = default;
 };

@@ -46,6 +46,29 @@ QStringView hostView(const QString &address)
     return slash < 0 ? QStringView() : rest.left(slash + 1);
 }
 
+LinkClass classOf(const LinkRecord &record, const QString &key)
+{
+    if (isRed(record.address))
+        return LinkClass::Red;
+    const bool nofollow = isNofollow(record.rel);
+    if (!isInternal(record.address, key))
+        return nofollow ? LinkClass::ExternalNofollow : LinkClass::External;
+    return nofollow ? LinkClass::InternalNofollow : LinkClass::Internal;
+}
+
+ColorValue colourOf(LinkClass linkClass, const SearchOptions &options)
+{
+    switch (linkClass) {
+    case LinkClass::Red: return Colors::Red;
+    case LinkClass::External: return options.externalColor;
+    case LinkClass::ExternalNofollow: return options.externalNofollowColor;
+    case LinkClass::InternalNofollow: return options.nofollowColor;
+    case LinkClass::Internal:
+    case LinkClass::None: break;
+    }
+    return Colors::Black;
+}
+
 } // namespace
 
 QString searchAddress(const QString &addressField)
@@ -118,25 +141,31 @@ bool isNofollow(const QString &rel)
     return rel.contains(QLatin1String("nofollow"));
 }
 
+QString className(LinkClass linkClass)
+{
+    switch (linkClass) {
+    case LinkClass::Red: return QStringLiteral("red");
+    case LinkClass::External: return QStringLiteral("external");
+    case LinkClass::ExternalNofollow: return QStringLiteral("external-nofollow");
+    case LinkClass::InternalNofollow: return QStringLiteral("internal-nofollow");
+    case LinkClass::Internal: return QStringLiteral("internal");
+    case LinkClass::None: break;
+    }
+    return QString();
+}
+
 void appendLinks(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
                  const SearchOptions &options)
 {
     const QString key = addressKey(addressField);
     list.reserve(list.size() + 2 * records.size());
     for (const LinkRecord &record : records) {
-        if (isRed(record.address)) {
-            if (options.deleteRed)
-                continue;
-            list.append({record.address, Colors::Red});
-        } else {
-            const bool external = !isInternal(record.address, key);
-            const bool nofollow = isNofollow(record.rel);
-            if (external)
-                list.append({record.address, nofollow ? options.externalNofollowColor : options.externalColor});
-            else if (nofollow)
-                list.append({record.address, options.nofollowColor});
-        }
-        list.append({record.address, Colors::Black});
+        const LinkClass linkClass = classOf(record, key);
+        if (linkClass == LinkClass::Red && options.deleteRed)
+            continue;
+        if (linkClass != LinkClass::Internal)
+            list.append({record.address, colourOf(linkClass, options), linkClass});
+        list.append({record.address, Colors::Black, linkClass});
     }
 }
 

@@ -23,8 +23,8 @@ struct SearchOptions
     ColorValue externalNofollowColor = Colors::MoneyGreen;
 };
 
-// The link harvest without a browser: classification of link records into coloured entries and
-// the four filters of the link list. Every text test is case-sensitive except the sort.
+// The link harvest without a browser: classification of link records into classed, coloured
+// entries and the four filters of the link list. Every text test is case-sensitive except the sort.
 namespace Harvest {
 
 // The address a search loads: the field's text trimmed, with "http://" in front when it names no
@@ -42,8 +42,13 @@ bool isRed(const QString &address);
 bool isInternal(const QString &address, const QString &key);
 bool isNofollow(const QString &rel);
 
-// Appends the coloured entry (when the link's class has a colour) and then the plain entry of
-// every record, in document order; red links are left out when the options delete them.
+// The class's name as the command line prints it: "red", "external", "external-nofollow",
+// "internal-nofollow" or "internal"; empty for None.
+QString className(LinkClass linkClass);
+
+// Appends, for every record in document order, the entry in its class's colour (internal links
+// have none) and then the plain black entry, both carrying the class; red links are left out when
+// the options delete them.
 void appendLinks(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
                  const SearchOptions &options);
 

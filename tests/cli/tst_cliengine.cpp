@@ -19,19 +19,12 @@ using Searches = std::vector<SearchEngineSite::Search>;
 
 namespace {
 
-// The classes of the harvest's colours, as the link list shows them.
-QString colourClass(const LinkEntry &entry, const SearchOptions &options)
-{
-    if (entry.color == Colors::Red || Harvest::isRed(entry.text))
-        return QStringLiteral("red");
-    if (entry.color == options.externalNofollowColor)
-        return QStringLiteral("external-nofollow");
-    if (entry.color == options.externalColor)
-        return QStringLiteral("external");
-    if (entry.color == options.nofollowColor)
-        return QStringLiteral("internal-nofollow");
-    return QStringLiteral("internal");
-}
+// The names the command line prints for the harvest's classes.
+const QMap<LinkClass, QString> classNames{{LinkClass::Red, "red"},
+                                          {LinkClass::External, "external"},
+                                          {LinkClass::ExternalNofollow, "external-nofollow"},
+                                          {LinkClass::InternalNofollow, "internal-nofollow"},
+                                          {LinkClass::Internal, "internal"}};
 
 QProcessEnvironment searchEnvironment(const QString &startPage)
 {
@@ -118,8 +111,10 @@ private slots:
         for (const LinkEntry &entry : std::as_const(entries)) {
             QString line
                 = options.contains("--no-http") && entry.text.startsWith("http://") ? entry.text.mid(7) : entry.text;
-            if (options.contains("--classes"))
-                line += u'\t' + colourClass(entry, harvestOptions);
+            if (options.contains("--classes")) {
+                QVERIFY(classNames.contains(entry.linkClass));
+                line += u'\t' + classNames.value(entry.linkClass);
+            }
             expected << line;
         }
         QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(CliRun::lines(expected)));

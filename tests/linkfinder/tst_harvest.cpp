@@ -35,7 +35,10 @@ Entries plain(const QStringList &texts)
 namespace QTest {
 template <> char *toString(const LinkEntry &entry)
 {
-    return qstrdup(QStringLiteral("(%1, %2)").arg(entry.text, Colors::toString(entry.color)).toUtf8().constData());
+    return qstrdup(QStringLiteral("(%1, %2, %3)")
+                       .arg(entry.text, Colors::toString(entry.color), Harvest::className(entry.linkClass))
+                       .toUtf8()
+                       .constData());
 }
 } // namespace QTest
 
@@ -125,84 +128,87 @@ private slots:
     }
 
     // One link harvested alone: the colour it ends up with.
-    void colourOfOneLink_data()
+    void colourAndClassOfOneLink_data()
     {
         QTest::addColumn<QString>("addressField");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("rel");
         QTest::addColumn<bool>("deleteRed");
         QTest::addColumn<ColorValue>("color");
+        QTest::addColumn<LinkClass>("linkClass");
         const ColorValue external = Colors::MenuHighlight;
         QTest::newRow("internal") << field << "http://site.test/a.html"
-                                  << "" << false << Colors::Black;
+                                  << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("internal www") << field << "http://www.site.test/"
-                                      << "" << false << Colors::Black;
+                                      << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("host ending in the key") << field << "http://mysite.test/"
-                                                << "" << false << Colors::Black;
+                                                << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("host with another ending") << field << "http://site.test.ua/"
-                                                  << "" << false << external;
+                                                  << "" << false << external << LinkClass::External;
         QTest::newRow("field with a path") << "http://site.test/dir/"
                                            << "http://site.test/dir/a.html"
-                                           << "" << false << Colors::Black;
+                                           << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("field with a query") << "http://site.test/page.php?id=5"
                                             << "http://site.test/x"
-                                            << "" << false << Colors::Black;
+                                            << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("https link") << field << "https://site.test/"
-                                    << "" << false << Colors::Black;
+                                    << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("https field, http link") << "https://site.test/"
                                                 << "http://site.test/a"
-                                                << "" << false << Colors::Black;
+                                                << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("https link of another site") << field << "https://other.test/"
-                                                    << "" << false << external;
+                                                    << "" << false << external << LinkClass::External;
         QTest::newRow("port of the field") << "http://site.test:8080/"
                                            << "http://site.test:8080/a"
-                                           << "" << false << Colors::Black;
+                                           << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("another port") << "http://site.test:8080/"
                                       << "http://site.test/a"
-                                      << "" << false << external;
+                                      << "" << false << external << LinkClass::External;
         QTest::newRow("capital in the host") << field << "http://Site.test/"
-                                             << "" << false << external;
+                                             << "" << false << external << LinkClass::External;
         QTest::newRow("internal nofollow") << field << "http://site.test/x"
-                                           << "nofollow" << false << Colors::Fuchsia;
-        QTest::newRow("nofollow among others") << field << "http://site.test/x"
-                                               << "external nofollow" << false << Colors::Fuchsia;
+                                           << "nofollow" << false << Colors::Fuchsia << LinkClass::InternalNofollow;
+        QTest::newRow("nofollow among others")
+            << field << "http://site.test/x"
+            << "external nofollow" << false << Colors::Fuchsia << LinkClass::InternalNofollow;
         QTest::newRow("NOFOLLOW is not nofollow") << field << "http://site.test/x"
-                                                  << "NOFOLLOW" << false << Colors::Black;
+                                                  << "NOFOLLOW" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("external nofollow") << field << "http://other.test/"
-                                           << "nofollow" << false << Colors::MoneyGreen;
+                                           << "nofollow" << false << Colors::MoneyGreen << LinkClass::ExternalNofollow;
         QTest::newRow("anchor after php") << field << "http://site.test/page.php#top"
-                                          << "" << false << Colors::Red;
+                                          << "" << false << Colors::Red << LinkClass::Red;
         QTest::newRow("exe in the path") << field << "http://site.test/get.exe/x"
-                                         << "" << false << Colors::Red;
+                                         << "" << false << Colors::Red << LinkClass::Red;
         QTest::newRow("zip with a query") << field << "http://site.test/a.zip?x=1"
-                                          << "" << false << Colors::Red;
+                                          << "" << false << Colors::Red << LinkClass::Red;
         QTest::newRow("7z") << field << "http://other.test/a.7z"
-                            << "nofollow" << false << Colors::Red;
+                            << "nofollow" << false << Colors::Red << LinkClass::Red;
         QTest::newRow("upper-case JPG") << field << "http://site.test/a.JPG"
-                                        << "" << false << Colors::Black;
+                                        << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("red with DeleteRed") << field << "http://other.test/a.png"
-                                            << "" << true << NotListed;
+                                            << "" << true << NotListed << LinkClass::None;
         QTest::newRow("mailto") << field << "mailto:me@site.test"
-                                << "" << false << external;
+                                << "" << false << external << LinkClass::External;
         QTest::newRow("field of seven characters") << "http://"
                                                    << "http://site.test/"
-                                                   << "" << false << external;
+                                                   << "" << false << external << LinkClass::External;
         QTest::newRow("empty field") << ""
                                      << "http://site.test/"
-                                     << "" << false << external;
+                                     << "" << false << external << LinkClass::External;
     }
-    void colourOfOneLink()
+    void colourAndClassOfOneLink()
     {
         QFETCH(QString, addressField);
         QFETCH(QString, address);
         QFETCH(QString, rel);
         QFETCH(bool, deleteRed);
         QFETCH(ColorValue, color);
+        QFETCH(LinkClass, linkClass);
         SearchOptions options;
         options.deleteRed = deleteRed;
         Entries list;
         Harvest::harvest(list, {{address, rel}}, addressField, options, QLocale::c());
-        QCOMPARE(list, color == NotListed ? Entries() : Entries({{address, color}}));
+        QCOMPARE(list, color == NotListed ? Entries() : Entries({{address, color, linkClass}}));
     }
 
     void chosenColoursAreUsed()
@@ -216,12 +222,12 @@ private slots:
             list, {{"http://other.test/", ""}, {"http://site.test/n", "nofollow"}, {"http://x.test/", "nofollow"}},
             field, options, QLocale::c());
         QCOMPARE(list,
-                 Entries({{"http://other.test/", Colors::Red},
-                          {"http://site.test/n", 0x00123456},
-                          {"http://x.test/", Colors::WindowText}}));
+                 Entries({{"http://other.test/", Colors::Red, LinkClass::External},
+                          {"http://site.test/n", 0x00123456, LinkClass::InternalNofollow},
+                          {"http://x.test/", Colors::WindowText, LinkClass::ExternalNofollow}}));
     }
 
-    // The first occurrence of an address decides its colour; addresses that differ in letter case
+    // The first occurrence of an address decides its colour and class; addresses that differ in letter case
     // are different links, listed in the order they came.
     void firstOccurrenceDecides()
     {
@@ -230,14 +236,15 @@ private slots:
                          {{"http://other.test/B", "nofollow"},
                           {"http://site.test/a", ""},
                           {"http://other.test/b", ""},
+                          {"http://site.test/a", "nofollow"},
                           {"http://other.test/B", ""},
                           {"http://SITE.test/A", ""}},
                          field, SearchOptions(), QLocale::c());
         QCOMPARE(list,
-                 Entries({{"http://other.test/B", Colors::MoneyGreen},
-                          {"http://other.test/b", Colors::MenuHighlight},
-                          {"http://site.test/a", Colors::Black},
-                          {"http://SITE.test/A", Colors::MenuHighlight}}));
+                 Entries({{"http://other.test/B", Colors::MoneyGreen, LinkClass::ExternalNofollow},
+                          {"http://other.test/b", Colors::MenuHighlight, LinkClass::External},
+                          {"http://site.test/a", Colors::Black, LinkClass::Internal},
+                          {"http://SITE.test/A", Colors::MenuHighlight, LinkClass::External}}));
     }
 
     void sortUnique_data()
@@ -355,9 +362,9 @@ private slots:
         Harvest::harvest(list, {{"http://site.test/Z", ""}, {"http://site.test/a", ""}}, field, SearchOptions(),
                          QLocale::c());
         QCOMPARE(list,
-                 Entries({{"http://site.test/a", Colors::Black},
+                 Entries({{"http://site.test/a", Colors::Black, LinkClass::Internal},
                           {"http://site.test/z", Colors::Red},
-                          {"http://site.test/Z", Colors::Black}}));
+                          {"http://site.test/Z", Colors::Black, LinkClass::Internal}}));
     }
 
     void savedBytes_data()

@@ -76,11 +76,16 @@ class TestLinkFinder : public QObject
     Entries fixtureEntries(bool redDeleted = false)
     {
         const QString base = site.url("");
-        Entries entries{{base + "/a.html", Colors::Black},           {base + "/A.html", Colors::Black},
-                        {base + "/area.html", Colors::Black},        {base + "/file.zip", Colors::Red},
-                        {base + "/n.html", Colors::Fuchsia},         {base + "/page.html#top", Colors::Red},
-                        {base + "/scripted.html", Colors::Black},    {"http://other.test/", Colors::MenuHighlight},
-                        {"http://other.test/n", Colors::MoneyGreen}, {"https://secure.test/", Colors::MenuHighlight}};
+        Entries entries{{base + "/a.html", Colors::Black, LinkClass::Internal},
+                        {base + "/A.html", Colors::Black, LinkClass::Internal},
+                        {base + "/area.html", Colors::Black, LinkClass::Internal},
+                        {base + "/file.zip", Colors::Red, LinkClass::Red},
+                        {base + "/n.html", Colors::Fuchsia, LinkClass::InternalNofollow},
+                        {base + "/page.html#top", Colors::Red, LinkClass::Red},
+                        {base + "/scripted.html", Colors::Black, LinkClass::Internal},
+                        {"http://other.test/", Colors::MenuHighlight, LinkClass::External},
+                        {"http://other.test/n", Colors::MoneyGreen, LinkClass::ExternalNofollow},
+                        {"https://secure.test/", Colors::MenuHighlight, LinkClass::External}};
         if (redDeleted)
             entries.removeIf([](const LinkEntry &e) { return e.color == Colors::Red; });
         return entries;
@@ -180,7 +185,7 @@ private slots:
         QVERIFY(child<QCheckBox>(Form5, "CheckBox3")->isChecked());
         child<QLineEdit>(Form5, "Edit2")->setText("other");
         QTest::mouseClick(child<QPushButton>(Form5, "Button2"), Qt::LeftButton);
-        QCOMPARE(list()->entries(), Entries({{site.url("/n.html"), Colors::Fuchsia}}));
+        QCOMPARE(list()->entries(), Entries({{site.url("/n.html"), Colors::Fuchsia, LinkClass::InternalNofollow}}));
 
         // The switches also act in the next harvest; an empty mask leaves nothing.
         mask->clear();

@@ -71,9 +71,9 @@ private slots:
         fake->complete(true, "http://site.test/next");
         QTRY_COMPARE(finished->count(), 1);
         QCOMPARE(harvest->entries(),
-                 Entries({{"http://other.test/", Colors::MenuHighlight},
-                          {"http://site.test/b", Colors::Black},
-                          {"http://site.test/B", Colors::Black},
+                 Entries({{"http://other.test/", Colors::MenuHighlight, LinkClass::External},
+                          {"http://site.test/b", Colors::Black, LinkClass::Internal},
+                          {"http://site.test/B", Colors::Black, LinkClass::Internal},
                           {"http://site.test/kept", Colors::Red}}));
     }
 

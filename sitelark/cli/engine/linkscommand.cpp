@@ -1,13 +1,13 @@
 #include "base/error.h"
 #include "base/nestedwait.h"
 #include "base/savedlist.h"
-#include "webengine/webenginebrowser.h"
 #include "cli/commands.h"
 #include "cli/engine/enginecommands.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "linkfinder/harvest.h"
 #include "linkfinder/pageharvest.h"
+#include "webengine/webenginebrowser.h"
 
 namespace Cli {
 
@@ -21,21 +21,6 @@ struct Request
     bool withoutHttp = false;
     bool classes = false;
 };
-
-// The class of a listed link: red by its address; the others by the colour of their first
-// occurrence, the options' three colours being distinct and none of them black.
-QString linkClass(const LinkEntry &entry, const SearchOptions &options)
-{
-    if (Harvest::isRed(entry.text))
-        return QStringLiteral("red");
-    if (entry.color == options.externalNofollowColor)
-        return QStringLiteral("external-nofollow");
-    if (entry.color == options.externalColor)
-        return QStringLiteral("external");
-    if (entry.color == options.nofollowColor)
-        return QStringLiteral("internal-nofollow");
-    return QStringLiteral("internal");
-}
 
 int harvestPage(const Request &request)
 {
@@ -62,7 +47,7 @@ int harvestPage(const Request &request)
         texts = SavedList::withoutHttp(texts);
     if (request.classes) {
         for (qsizetype i = 0; i < texts.size(); ++i)
-            texts[i] += u'\t' + linkClass(harvest.entries().at(i), request.options);
+            texts[i] += u'\t' + Harvest::className(harvest.entries().at(i).linkClass);
     }
     Output::writeLines(texts);
     return Success;
