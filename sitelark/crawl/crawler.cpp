@@ -211,8 +211,6 @@ void Crawler::discoverLinks(const Row &page, const Fetched &fetched)
         = Crawl::htmlLinks(Crawl::htmlAsUtf8(fetched.body, fetched.contentType), fetched.finalAddress);
     for (const Crawl::FoundLink &link : links) {
         const QUrl address = SiteScope::requested(link.address);
-        if (m_store.contains(address.toString()))
-            continue;
         Row row = classified(address, link.pageLink, page.depth + 1);
         if (row.kind == Kind::External && !m_options.external)
             continue;

@@ -55,9 +55,9 @@ CrawlStore::CrawlStore(const QString &fileName)
         QStringLiteral("PRAGMA synchronous=NORMAL"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS rows (id INTEGER PRIMARY KEY, address TEXT UNIQUE NOT NULL, "
-                       "state INTEGER, status INTEGER, kind INTEGER, depth INTEGER, found_on TEXT, anchor TEXT, "
-                       "nofollow INTEGER, redirect TEXT, error TEXT, ms INTEGER)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS queue ON rows (state, depth, id)"),
+                       "state INTEGER, page INTEGER, status INTEGER, kind INTEGER, depth INTEGER, found_on TEXT, "
+                       "anchor TEXT, nofollow INTEGER, redirect TEXT, error TEXT, ms INTEGER)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS queue ON rows (state, page, depth, id)"),
         QStringLiteral("UPDATE rows SET state = %1 WHERE state = %2").arg(Queued).arg(Requesting),
     };
     QString reason;
@@ -88,6 +88,8 @@ CrawlStore::~CrawlStore()
     } catch (const Error &) {
         // What was committed before stays; the caller has been told of the failure already.
     }
+    for (std::optional<QSqlQuery> &query : m_prepared)
+        query.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -102,10 +104,33 @@ void CrawlStore::exec(const QString &statement) const
 
 void CrawlStore::run(QSqlQuery &query, std::initializer_list<QVariant> values) const
 {
+    int index = 0;
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.bindValue(index++, value);
     if (!query.exec())
         writeFailed(query);
+}
+
+QSqlQuery &CrawlStore::prepared(Statement statement) const
+{
+    std::optional<QSqlQuery> &query = m_prepared[size_t(statement)];
+    if (!query) {
+        static const QString texts[] = {
+            QStringLiteral("SELECT 1 FROM rows WHERE address = ?"),
+            QStringLiteral("INSERT OR IGNORE INTO rows (address, state, page, status, kind, depth, found_on, anchor, "
+                           "nofollow, redirect, error, ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral("SELECT %1 FROM rows WHERE state = %2 AND page = ? ORDER BY depth, id LIMIT ?")
+                .arg(RowColumns)
+                .arg(Queued),
+            QStringLiteral("UPDATE rows SET state = %1 WHERE address = ?").arg(Requesting),
+            QStringLiteral(
+                "UPDATE rows SET state = ?, status = ?, kind = ?, redirect = ?, error = ?, ms = ? WHERE address = ?"),
+        };
+        query.emplace(m_db);
+        if (!query->prepare(texts[size_t(statement)]))
+            writeFailed(*query);
+    }
+    return *query;
 }
 
 void CrawlStore::writeFailed(const QSqlQuery &query) const
@@ -153,41 +178,33 @@ void CrawlStore::setSetting(const QString &key, const QString &value)
 
 bool CrawlStore::contains(const QString &address) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT 1 FROM rows WHERE address = ?"));
-    query.addBindValue(address);
-    return query.exec() && query.next();
+    QSqlQuery &query = prepared(Statement::Contains);
+    query.bindValue(0, address);
+    const bool found = query.exec() && query.next();
+    query.finish();
+    return found;
 }
 
 bool CrawlStore::discover(const Row &row, bool queued)
 {
     begin();
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT OR IGNORE INTO rows (address, state, status, kind, depth, found_on, anchor, "
-                                 "nofollow, redirect, error, ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery &query = prepared(Statement::Discover);
     run(query,
-        {row.address, queued ? Queued : Done, row.status, int(row.kind), row.depth, row.foundOn, row.anchor,
-         row.nofollow, row.redirect, row.error, row.ms});
+        {row.address, queued ? Queued : Done, row.kind == Kind::Page, row.status, int(row.kind), row.depth, row.foundOn,
+         row.anchor, row.nofollow, row.redirect, row.error, row.ms});
     return query.numRowsAffected() > 0;
 }
 
 QList<Row> CrawlStore::takeQueued(qsizetype count, bool pages)
 {
     begin();
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT %1 FROM rows WHERE state = %2 AND (kind = %3) = ? ORDER BY depth, id LIMIT ?")
-                      .arg(RowColumns)
-                      .arg(Queued)
-                      .arg(int(Kind::Page)));
-    query.addBindValue(pages);
-    query.addBindValue(count);
+    QSqlQuery &query = prepared(Statement::TakeQueued);
     QList<Row> taken;
-    if (query.exec()) {
-        while (query.next())
-            taken << rowAt(query);
-    }
-    QSqlQuery mark(m_db);
-    mark.prepare(QStringLiteral("UPDATE rows SET state = %1 WHERE address = ?").arg(Requesting));
+    run(query, {pages, count});
+    while (query.next())
+        taken << rowAt(query);
+    query.finish();
+    QSqlQuery &mark = prepared(Statement::MarkRequesting);
     for (const Row &row : std::as_const(taken))
         run(mark, {row.address});
     return taken;
@@ -196,10 +213,7 @@ QList<Row> CrawlStore::takeQueued(qsizetype count, bool pages)
 void CrawlStore::complete(const Row &row)
 {
     begin();
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "UPDATE rows SET state = ?, status = ?, kind = ?, redirect = ?, error = ?, ms = ? WHERE address = ?"));
-    run(query, {Done, row.status, int(row.kind), row.redirect, row.error, row.ms, row.address});
+    run(prepared(Statement::Complete), {Done, row.status, int(row.kind), row.redirect, row.error, row.ms, row.address});
 }
 
 CrawlStore::Counts CrawlStore::counts() const

@@ -4,11 +4,12 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <initializer_list>
-
-class QSqlQuery;
+#include <optional>
 
 // The frontier and the results of a crawl in an SQLite file, so that a large crawl keeps little in
 // memory and goes on after an interruption. Writes gather in a transaction until commit(); what was
@@ -56,6 +57,9 @@ public:
     QList<Crawl::Row> rows() const;
 
 private:
+    enum class Statement { Contains, Discover, TakeQueued, MarkRequesting, Complete, Count };
+    // The statement, prepared once.
+    QSqlQuery &prepared(Statement statement) const;
     void exec(const QString &statement) const;
     // Binds the values in order and runs the prepared query.
     void run(QSqlQuery &query, std::initializer_list<QVariant> values) const;
@@ -66,4 +70,5 @@ private:
     QString m_connection;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    mutable std::array<std::optional<QSqlQuery>, size_t(Statement::Count)> m_prepared;
 };
