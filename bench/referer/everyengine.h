@@ -1,18 +1,15 @@
 #pragma once
 
-#include "referer/refererrun.h"
+#include "referer/generatorrun.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
-// One run of the eight generators over the lines, one engine's log at a time, as the window
-// takes it.
+// One run of the eight generators over the lines, as the window makes it.
 inline void generateForEveryEngine(const QStringList &lines, const Referer::RunOptions &options)
 {
-    const Referer::KeywordList keywords(lines);
-    for (Referer::Engine engine : Referer::AllEngines) {
-        QString log;
-        Referer::GenRefs(engine, keywords, options, log);
-        benchmark::DoNotOptimize(log);
-    }
+    Referer::Run run(lines);
+    Referer::Run::Hooks hooks;
+    hooks.logged = [](const QString &log) { benchmark::DoNotOptimize(log); };
+    run.generate({Referer::AllEngines.begin(), Referer::AllEngines.end()}, options, hooks);
 }

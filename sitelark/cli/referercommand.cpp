@@ -1,15 +1,13 @@
-#include "base/clock.h"
 #include "base/error.h"
 #include "cli/commands.h"
 #include "cli/interruption.h"
 #include "cli/output.h"
 #include "cli/progress.h"
+#include "referer/generatorrun.h"
 #include "referer/keywordtext.h"
-#include "referer/refererrun.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -74,11 +72,7 @@ template <size_t N> QString readZone(const QString &value, const char *option, c
     return value;
 }
 
-struct PageRange
-{
-    int from = 0;
-    int to = 0;
-};
+using Referer::PageRange;
 
 // "FROM-TO" within the window's boxes (from 1 to 30000, to 2 to 30000), FROM not past TO.
 PageRange readPages(const QString &value)
@@ -122,19 +116,13 @@ QStringList publish(const QStringList &files, const QString &folder)
 
 int generate(Request request)
 {
-    QStringList lines = Referer::keywordLines(Referer::readKeywordFile(request.keywordFile));
-    if (const QString problem = Referer::runLinesProblem(lines); !problem.isEmpty())
-        fail(request.keywordFile, problem);
-    if (request.pages) {
-        QRandomGenerator random(quint32(Clock::now().toMSecsSinceEpoch()));
-        for (QString &line : lines)
-            line = Referer::withPage(line, Referer::drawPage(random, request.pages->from, request.pages->to));
-    }
+    Referer::Run run(Referer::keywordLines(Referer::readKeywordFile(request.keywordFile)), request.pages);
+    if (!run.problem().isEmpty())
+        fail(request.keywordFile, run.problem());
 
     const Interruption::Deferral deferred;
     const QString &folder = request.folder;
-    if (!QDir(folder).exists())
-        QDir().mkdir(folder); // one level, as the window does; a failure shows just below
+    Referer::Run::makeFolder(folder); // a failure shows just below
     // The files are made in a folder of their own inside the output folder and moved out when the
     // run ends, so that an interrupted run leaves nothing.
     QTemporaryDir staging(folder + QStringLiteral("/.sitelark-cli-"));
@@ -142,31 +130,26 @@ int generate(Request request)
         fail(folder, Text::tr("cannot write into the folder: %1").arg(staging.errorString()));
     request.options.folder = staging.path();
 
-    const Referer::KeywordList keywords(std::move(lines));
     Progress progress;
-    QStringList written;
-    // The run's log is not shown here: one buffer serves every engine in turn.
-    QString log;
-    for (qsizetype i = 0; i < request.engines.size(); ++i) {
-        const Engine engine = request.engines.at(i);
+    Referer::Run::Hooks hooks;
+    hooks.starting = [&](Engine engine, qsizetype index, qsizetype count) {
         progress.show(QStringLiteral("%1 (%2/%3)")
                           .arg(Referer::siteDomain(engine, request.options.zones))
-                          .arg(i + 1)
-                          .arg(request.engines.size()));
-        log.resize(0);
-        try {
-            written << Referer::GenRefs(engine, keywords, request.options, log);
-        } catch (const Error &e) {
-            // As in the window, the files of the engines before stay.
-            publish(written, folder);
-            QString text = e.text();
-            text.replace(QDir::toNativeSeparators(staging.path()), QDir::toNativeSeparators(folder));
-            fail(request.keywordFile, Text::tr("generation stopped: %1").arg(text));
-        }
-        if (Interruption::requested())
+                          .arg(index + 1)
+                          .arg(count));
+    };
+    hooks.stop = &Interruption::requested;
+    try {
+        if (!run.generate(request.engines, request.options, hooks))
             return Interruption::status();
+    } catch (const Error &e) {
+        // As in the window, the files of the engines before stay.
+        publish(run.written(), folder);
+        QString text = e.text();
+        text.replace(QDir::toNativeSeparators(staging.path()), QDir::toNativeSeparators(folder));
+        fail(request.keywordFile, text);
     }
-    Output::writeLines(publish(written, folder));
+    Output::writeLines(publish(run.written(), folder));
     return Success;
 }
 

@@ -186,10 +186,6 @@
         <translation>не удалось записать в папку: %1</translation>
     </message>
     <message>
-        <source>generation stopped: %1</source>
-        <translation>генерация прервана: %1</translation>
-    </message>
-    <message>
         <source>The engines, separated by commas: %1, or all.</source>
         <translation>Поисковики через запятую: %1 или all.</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "referer/keywordtext.h"
 
+#include "base/clock.h"
 #include "base/error.h"
 #include "base/windows1251.h"
 #include "referer/refererrun.h"
@@ -52,10 +53,10 @@ QString readKeywordFile(const QString &fileName)
                         .arg(name)
                         .arg(megabytes)
                         .arg(cap))
-            : Error(QCoreApplication::translate("Referer",
-                                                "Файл \"%1\" слишком велик: загружаются файлы не больше %2 МБ.")
-                        .arg(name)
-                        .arg(cap));
+            : Error(
+                QCoreApplication::translate("Referer", "Файл \"%1\" слишком велик: загружаются файлы не больше %2 МБ.")
+                    .arg(name)
+                    .arg(cap));
     };
     if (file.size() > MaxKeywordFileSize)
         throw tooLarge((file.size() + (1 << 20) - 1) >> 20);
@@ -128,6 +129,13 @@ int drawPage(QRandomGenerator &random, int from, int to)
     if (low == high)
         return from;
     return int(low + qint64(random.bounded(quint32(high - low))));
+}
+
+PageDraw::PageDraw(int from, int to) : m_random(quint32(Clock::now().toMSecsSinceEpoch())), m_from(from), m_to(to) { }
+
+QString PageDraw::operator()(QStringView line)
+{
+    return withPage(line, drawPage(m_random, m_from, m_to));
 }
 
 } // namespace Referer

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-class QRandomGenerator;
 
 // Helpers for the text of the keyword list.
 namespace Referer {
@@ -40,5 +39,20 @@ QString withPage(QStringView line, int page);
 // otherwise the draw runs from min(from, to + 1) to max(from, to + 1) - 1, and is `from` when
 // from == to + 1.
 int drawPage(QRandomGenerator &random, int from, int to);
+
+// Gives lines pages drawn from one range (drawPage), by a generator seeded with the clock.
+class PageDraw
+{
+public:
+    PageDraw(int from, int to);
+
+    // The line with its page part replaced by a drawn page (withPage).
+    QString operator()(QStringView line);
+
+private:
+    QRandomGenerator m_random;
+    int m_from;
+    int m_to;
+};
 
 } // namespace Referer

@@ -39,5 +39,9 @@
         <source>слишком много файлов с таким именем</source>
         <translation>too many files of that name</translation>
     </message>
+    <message>
+        <source>Генерация прервана. %1</source>
+        <translation>generation stopped: %1</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "base/programfolder.h"
 #include "referer/folderclearing.h"
+#include "referer/generatorrun.h"
 #include "referer/keywordtext.h"
 #include "testfiles.h"
 
@@ -51,6 +52,9 @@ private slots:
     void unwritableListingDeletesNothing_data();
     void unwritableListingDeletesNothing();
     void listingFileLocation();
+    void runTakesEnginesInRunOrder_data();
+    void runTakesEnginesInRunOrder();
+    void runDrawsPagesOnlyForLinesItTakes();
 };
 
 void TestRefererFiles::readKeywordFile_data()
@@ -283,6 +287,74 @@ void TestRefererFiles::listingFileLocation()
 #ifndef _WIN32
     QCOMPARE(listingFile(), ProgramFolder::file("f.txt"));
 #endif
+}
+
+void TestRefererFiles::runTakesEnginesInRunOrder_data()
+{
+    QTest::addColumn<QList<Engine>>("chosen");
+    QTest::addColumn<int>("stopAfter"); // engines run before the stop hook says stop; -1: never
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<int>("count"); // of the chosen engines
+    QTest::newRow("chosen out of order") << QList<Engine>{Engine::Bing, Engine::Google, Engine::Yandex, Engine::Bing}
+                                         << -1 << QStringList{"google.ru", "yandex.ru", "bing.com"} << 3;
+    QTest::newRow("stopped after the second") << QList<Engine>{Engine::Aport, Engine::MailRu, Engine::Google} << 2
+                                              << QStringList{"google.ru", "mail.ru"} << 3;
+    QTest::newRow("stopped after the last") << QList<Engine>{Engine::Nigma} << 1 << QStringList{"nigma.ru"} << 1;
+}
+
+void TestRefererFiles::runTakesEnginesInRunOrder()
+{
+    QFETCH(QList<Engine>, chosen);
+    QFETCH(int, stopAfter);
+    QFETCH(QStringList, started);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    RunOptions options;
+    options.folder = dir.path();
+    Run run({QStringLiteral("seo"), QStringLiteral("окна;2")});
+    QVERIFY(run.problem().isEmpty());
+    QStringList starts;
+    QStringList logs;
+    Run::Hooks hooks;
+    hooks.starting = [&](Engine engine, qsizetype index, qsizetype engineCount) {
+        QCOMPARE(index, starts.size());
+        QCOMPARE(engineCount, qsizetype(count));
+        starts << siteDomain(engine, options.zones);
+    };
+    hooks.logged = [&](const QString &log) { logs << log; };
+    hooks.stop = [&] { return logs.size() == stopAfter; };
+    QCOMPARE(run.generate(chosen, options, hooks), stopAfter < 0);
+    QCOMPARE(starts, started);
+    QCOMPARE(run.written().size(), started.size());
+    for (qsizetype i = 0; i < started.size(); ++i) {
+        QVERIFY2(QFileInfo(run.written().at(i)).fileName().startsWith(started.at(i) + u'['),
+                 qPrintable(run.written().at(i)));
+        // Two lines a log, without the last line feed.
+        QCOMPARE(logs.at(i).count(u'\n'), 1);
+        QVERIFY(logs.at(i).endsWith(QString::fromUtf8("окна\" сгенерирован.")));
+    }
+    QCOMPARE(filesBelow(dir.path()).size(), started.size());
+}
+
+void TestRefererFiles::runDrawsPagesOnlyForLinesItTakes()
+{
+    QTemporaryDir dir;
+    RunOptions options;
+    options.folder = dir.path();
+    // Drawn first, a page would give the empty first line a text.
+    QCOMPARE(Run({QString(), QStringLiteral("seo")}, PageRange{3, 3}).problem(),
+             runLinesProblem({QString(), QStringLiteral("seo")}));
+
+    Run run({QStringLiteral("seo;1"), QStringLiteral("окна")}, PageRange{3, 3});
+    QVERIFY(run.problem().isEmpty());
+    QVERIFY(run.generate({Engine::Yandex}, options));
+    QString log;
+    const KeywordList drawn({QStringLiteral("seo;3"), QStringLiteral("окна;3")});
+    RunOptions expectedOptions = options;
+    QTemporaryDir expectedDir;
+    expectedOptions.folder = expectedDir.path();
+    QCOMPARE(TestFiles::bytes(run.written().constFirst()),
+             TestFiles::bytes(GenRefs(Engine::Yandex, drawn, expectedOptions, log)));
 }
 
 QTEST_GUILESS_MAIN(TestRefererFiles)

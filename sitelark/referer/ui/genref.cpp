@@ -1,11 +1,9 @@
 #include "referer/ui/genref.h"
 
-#include "base/clock.h"
-#include "base/error.h"
 #include "base/programfolder.h"
 #include "referer/folderclearing.h"
+#include "referer/generatorrun.h"
 #include "referer/keywordtext.h"
-#include "referer/refererrun.h"
 #include "ui_genref.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStyle>
 #include <algorithm>
@@ -41,23 +38,22 @@ QString defaultFolder()
 #endif
 }
 
-// Each engine's check box and generator, in run order.
+// Each engine's check box, in run order.
 struct EngineBox
 {
     Engine engine;
     QCheckBox *Ui::TForm6::*box;
-    void (TForm6::*generate)();
 };
 
 constexpr std::array<EngineBox, Referer::AllEngines.size()> EngineBoxes = {{
-    {Engine::Google, &Ui::TForm6::CheckBox1, &TForm6::GenRefsGoogle},
-    {Engine::Yandex, &Ui::TForm6::CheckBox2, &TForm6::GenRefsYandex},
-    {Engine::MailRu, &Ui::TForm6::CheckBox5, &TForm6::GenRefsMailRu},
-    {Engine::Rambler, &Ui::TForm6::CheckBox6, &TForm6::GenRefsRamblerRu},
-    {Engine::Yahoo, &Ui::TForm6::CheckBox7, &TForm6::GenRefsRuYahooCom},
-    {Engine::Bing, &Ui::TForm6::CheckBox10, &TForm6::GenRefsBing},
-    {Engine::Nigma, &Ui::TForm6::CheckBox11, &TForm6::GenRefsNigma},
-    {Engine::Aport, &Ui::TForm6::CheckBox12, &TForm6::GenRefsAport},
+    {Engine::Google, &Ui::TForm6::CheckBox1},
+    {Engine::Yandex, &Ui::TForm6::CheckBox2},
+    {Engine::MailRu, &Ui::TForm6::CheckBox5},
+    {Engine::Rambler, &Ui::TForm6::CheckBox6},
+    {Engine::Yahoo, &Ui::TForm6::CheckBox7},
+    {Engine::Bing, &Ui::TForm6::CheckBox10},
+    {Engine::Nigma, &Ui::TForm6::CheckBox11},
+    {Engine::Aport, &Ui::TForm6::CheckBox12},
 }};
 
 static_assert(std::ranges::equal(EngineBoxes, Referer::AllEngines, {}, &EngineBox::engine),
@@ -212,99 +208,42 @@ void TForm6::Button1Click()
     DisableObjs();
     ui->Memo4->clear();
 
-    if (std::ranges::none_of(engineBoxes(), &QCheckBox::isChecked)) {
+    QList<Engine> engines;
+    for (const EngineBox &entry : EngineBoxes) {
+        if ((ui.get()->*entry.box)->isChecked())
+            engines << entry.engine;
+    }
+    if (engines.isEmpty()) {
         Dialogs::showMessage(this, QStringLiteral("Выберите поисковик!"));
         EnableObjs();
         return;
     }
-    QStringList lines = memoLines(ui->Memo1->toPlainText());
-    if (const QString problem = Referer::runLinesProblem(lines); !problem.isEmpty()) {
-        Dialogs::showMessage(this, problem);
-        EnableObjs();
-        return;
-    }
-    const QString folder = ui->Edit1->text();
-    if (!QDir(folder).exists())
-        QDir().mkdir(folder); // a failure shows when the first engine writes its file
-
     {
-        // The controls come back however the run ends, before its message shows.
-        const auto finish = qScopeGuard([this] {
-            m_keywords.reset();
-            m_log = QString();
+        Referer::Run run(memoLines(ui->Memo1->toPlainText()));
+        if (!run.problem().isEmpty()) {
+            Dialogs::showMessage(this, run.problem());
             EnableObjs();
-        });
-        try {
-            m_keywords = std::make_unique<Referer::KeywordList>(std::move(lines));
-            GenRef();
-        } catch (const Error &e) {
-            throw Error(QStringLiteral("Генерация прервана. %1").arg(e.text()));
+            return;
         }
+        // The controls come back however the run ends, before its message shows.
+        const auto finish = qScopeGuard([this] { EnableObjs(); });
+        Referer::RunOptions options;
+        options.zones = {ui->ComboBox1->currentText(), ui->ComboBox2->currentText()};
+        options.lengthFilter = ui->CheckBox13->isChecked();
+        options.withoutHttp = ui->CheckBox4->isChecked();
+        options.folder = ui->Edit1->text();
+        Referer::Run::makeFolder(options.folder);
+        Referer::Run::Hooks hooks;
+        hooks.logged = [this](const QString &log) {
+            if (!log.isEmpty())
+                ui->Memo4->appendPlainText(log);
+        };
+        run.generate(engines, options, hooks);
     }
     Dialogs::showMessage(this, QStringLiteral("Генерация прошла успешно!"));
     ui->Gauge1->setValue(100);
     ui->Gauge2->setValue(100);
     StatusPanels[0]->setText(QStringLiteral("Рефереры сгенерированы."));
-}
-
-void TForm6::GenRef()
-{
-    for (const EngineBox &entry : EngineBoxes) {
-        if ((ui.get()->*entry.box)->isChecked())
-            (this->*entry.generate)();
-    }
-}
-
-void TForm6::runEngine(Engine engine)
-{
-    Referer::RunOptions options;
-    options.zones = {ui->ComboBox1->currentText(), ui->ComboBox2->currentText()};
-    options.lengthFilter = ui->CheckBox13->isChecked();
-    options.withoutHttp = ui->CheckBox4->isChecked();
-    options.folder = ui->Edit1->text();
-
-    // The engine's log lines go to the run log in one piece, also when the engine fails.
-    const auto showLog = qScopeGuard([this] {
-        if (m_log.endsWith(u'\n'))
-            m_log.chop(1);
-        if (!m_log.isEmpty())
-            ui->Memo4->appendPlainText(m_log);
-        m_log.resize(0);
-    });
-    Referer::GenRefs(engine, *m_keywords, options, m_log);
-}
-
-void TForm6::GenRefsGoogle()
-{
-    runEngine(Engine::Google);
-}
-void TForm6::GenRefsYandex()
-{
-    runEngine(Engine::Yandex);
-}
-void TForm6::GenRefsMailRu()
-{
-    runEngine(Engine::MailRu);
-}
-void TForm6::GenRefsRamblerRu()
-{
-    runEngine(Engine::Rambler);
-}
-void TForm6::GenRefsRuYahooCom()
-{
-    runEngine(Engine::Yahoo);
-}
-void TForm6::GenRefsBing()
-{
-    runEngine(Engine::Bing);
-}
-void TForm6::GenRefsNigma()
-{
-    runEngine(Engine::Nigma);
-}
-void TForm6::GenRefsAport()
-{
-    runEngine(Engine::Aport);
 }
 
 void TForm6::DisableObjs()
@@ -346,11 +285,8 @@ void TForm6::Button3Click()
         Dialogs::showMessage(this, QStringLiteral("Не указаны ключевые слова!"));
         return;
     }
-    QRandomGenerator random(quint32(Clock::now().toMSecsSinceEpoch()));
-    const int from = ui->SpinEdit2->value();
-    const int to = ui->SpinEdit3->value();
-    setKeywordText(mapMemoLines(
-        text, [&](QStringView line) { return Referer::withPage(line, Referer::drawPage(random, from, to)); }));
+    Referer::PageDraw draw(ui->SpinEdit2->value(), ui->SpinEdit3->value());
+    setKeywordText(mapMemoLines(text, [&](QStringView line) { return draw(line); }));
 }
 
 void TForm6::Button5Click()

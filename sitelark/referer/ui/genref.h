@@ -10,10 +10,6 @@ class QAction;
 class QCheckBox;
 class QLabel;
 
-namespace Referer {
-class KeywordList;
-}
-
 namespace Ui {
 class TForm6;
 }
@@ -40,18 +36,8 @@ public:
 
     // Run.
     void Button1Click();
-    void GenRef();
     void DisableObjs();
     void EnableObjs();
-    // The generators: each runs its engine on the window's inputs.
-    void GenRefsGoogle();
-    void GenRefsYandex();
-    void GenRefsMailRu();
-    void GenRefsRamblerRu();
-    void GenRefsRuYahooCom();
-    void GenRefsBing();
-    void GenRefsNigma();
-    void GenRefsAport();
 
     // Keyword list.
     void Button3Click();
@@ -87,14 +73,11 @@ private:
     std::unique_ptr<Ui::TForm6> ui;
 
     void connectHandlers();
-    void runEngine(Referer::Engine engine);
     std::array<QCheckBox *, Referer::AllEngines.size()> engineBoxes() const; // in run order
     void setKeywordText(const QString &text);
 
     bool chbox = false;
     bool chbox8 = false;
-    std::unique_ptr<Referer::KeywordList> m_keywords; // while a run goes on
-    QString m_log;                                    // one engine's log lines, reused
 };
 
 extern TForm6 *Form6;

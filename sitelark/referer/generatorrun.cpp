@@ -1,0 +1,65 @@
+#include "referer/generatorrun.h"
+
+#include "base/error.h"
+#include "referer/keywordtext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Referer {
+
+Run::Run(QStringList lines, std::optional<PageRange> pages) : m_problem(runLinesProblem(lines))
+{
+    if (!m_problem.isEmpty())
+        return;
+    if (pages) {
+        PageDraw draw(pages->from, pages->to);
+        for (QString &line : lines)
+            line = draw(line);
+    }
+    m_keywords = std::make_unique<KeywordList>(std::move(lines));
+}
+
+Run::~Run() = default;
+
+void Run::makeFolder(const QString &folder)
+{
+    if (!QDir(folder).exists())
+        QDir().mkdir(folder);
+}
+
+bool Run::generate(const QList<Engine> &engines, const RunOptions &options, const Hooks &hooks)
+{
+    if (!m_problem.isEmpty())
+        throw Error(m_problem);
+    QList<Engine> chosen;
+    for (Engine engine : AllEngines) {
+        if (engines.contains(engine))
+            chosen << engine;
+    }
+    QString log;
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        if (hooks.starting)
+            hooks.starting(chosen.at(i), i, chosen.size());
+        // The engine's log lines go out in one piece, also when the engine fails.
+        const auto showLog = [&] {
+            if (log.endsWith(u'\n'))
+                log.chop(1);
+            if (hooks.logged)
+                hooks.logged(log);
+            log.resize(0);
+        };
+        try {
+            m_written << GenRefs(chosen.at(i), *m_keywords, options, log);
+        } catch (const Error &e) {
+            showLog();
+            throw Error(QCoreApplication::translate("Referer", "Генерация прервана. %1").arg(e.text()));
+        }
+        showLog();
+        if (hooks.stop && hooks.stop())
+            return false;
+    }
+    return true;
+}
+
+} // namespace Referer
