@@ -2,9 +2,9 @@
 #include "base/inifile.h"
 #include "base/programfolder.h"
 #include "referer/folderclearing.h"
-#include "referer/ui/genref.h"
 #include "referer/keywordtext.h"
 #include "referer/refererrun.h"
+#include "referer/ui/genref.h"
 #include "scripteddialogs.h"
 #include "testfiles.h"
 #include "testwidgets.h"
@@ -195,7 +195,7 @@ void TestGenRef::settingsRoundTrip()
     {
         TForm6 form;
         QCOMPARE(child<QLineEdit>(form, "Edit1")->text(), "/some/folder");
-        QCOMPARE(form.Poisk, 99);
+        QCOMPARE(form.searchDepth(), 99);
         QCOMPARE(child<QSpinBox>(form, "SpinEdit2")->value(), 1);
         QCOMPARE(child<QSpinBox>(form, "SpinEdit3")->value(), 30000);
         QVERIFY(box(form, "CheckBox13")->isChecked());
@@ -618,23 +618,26 @@ void TestGenRef::statusPanelsSideBySide()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.size(), QSize(403, 675));
+    const std::array<QLabel *, 3> statusPanels
+        = {child<QLabel>(form, "StatusBar1Panel1"), child<QLabel>(form, "StatusBar1Panel2"),
+           child<QLabel>(form, "StatusBar1Panel3")};
     const QString text = QString::fromUtf8("Папка \"%1\" очищенна.").arg(QString(200, u'ж'));
-    form.StatusPanels[0]->setText(text);
+    statusPanels[0]->setText(text);
     QCoreApplication::processEvents();
 
     QList<QRect> panels;
-    for (QLabel *panel : form.StatusPanels) {
+    for (QLabel *panel : statusPanels) {
         const QRect area(panel->mapTo(&form, QPoint(0, 0)), panel->size());
         QVERIFY2(form.rect().contains(area), qPrintable(panel->objectName()));
         for (const QRect &other : std::as_const(panels))
             QVERIFY2(!other.intersects(area), qPrintable(panel->objectName()));
         panels << area;
     }
-    QCOMPARE(form.StatusPanels[1]->width(), 57);
-    QCOMPARE(form.StatusPanels[2]->width(), 50);
+    QCOMPARE(statusPanels[1]->width(), 57);
+    QCOMPARE(statusPanels[2]->width(), 50);
     // The first panel shortens what it shows and keeps the whole text.
-    QVERIFY(form.StatusPanels[0]->width() < form.StatusPanels[0]->fontMetrics().horizontalAdvance(text));
-    QCOMPARE(form.StatusPanels[0]->text(), text);
+    QVERIFY(statusPanels[0]->width() < statusPanels[0]->fontMetrics().horizontalAdvance(text));
+    QCOMPARE(statusPanels[0]->text(), text);
 }
 
 QTEST_MAIN(TestGenRef)

@@ -27,13 +27,17 @@ public:
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;
 
-    QAction *Action1;
-    QAction *Action2;
-    std::array<QLabel *, 3> StatusPanels;
-
+    QCheckBox *engineBox(Referer::Engine engine) const;
     // The value of the hidden search depth field, kept in the settings.
-    int Poisk = 20;
+    int searchDepth() const { return Poisk; }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // Run.
     void Button1Click();
     void DisableObjs();
@@ -46,10 +50,12 @@ public:
     void Memo1Change();
     void Memo1MouseMove(const QPoint &pos);
     void Action2Execute();
+    void setKeywordText(const QString &text);
 
     // Engine choice.
     void CheckBox();
     void CheckBox8Click();
+    std::array<QCheckBox *, Referer::AllEngines.size()> engineBoxes() const; // in run order
 
     // Output folder.
     void Button2Click();
@@ -60,22 +66,13 @@ public:
     void Action1Execute();
     void FormCreate();
     void FormClose();
-
-    QCheckBox *engineBox(Referer::Engine engine) const;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    std::unique_ptr<Ui::TForm6> ui;
-
     void connectHandlers();
-    std::array<QCheckBox *, Referer::AllEngines.size()> engineBoxes() const; // in run order
-    void setKeywordText(const QString &text);
 
+    std::unique_ptr<Ui::TForm6> ui;
+    QAction *Action1 = nullptr;
+    QAction *Action2 = nullptr;
+    std::array<QLabel *, 3> StatusPanels{}; // objectNames StatusBar1Panel1 to 3
+    int Poisk = 20;
     bool chbox = false;
     bool chbox8 = false;
 };
