@@ -286,10 +286,6 @@
         <translation>неверное значение --depth «%1» (целое число)</translation>
     </message>
     <message>
-        <source>the depth cannot be 0: give how many result pages to visit after the first</source>
-        <translation>глубина поиска не может быть равна 0: укажите, сколько страниц результатов просмотреть после первой</translation>
-    </message>
-    <message>
         <source>standard input: a line longer than %1 MB</source>
         <translation>стандартный ввод: строка длиннее %1 МБ</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "browser/browser.h"
 #include "thematic/resultlinks.h"
+#include "thematic/searchrequest.h"
 
 #include <QObject>
 #include <QStringList>
@@ -32,13 +33,7 @@ public:
     // The depth the thematic window starts with.
     static constexpr int DefaultDepth = 10;
 
-    struct Request
-    {
-        bool yandex = true; // the only engine a run drives
-        QString query;
-        int depth = 0;   // further result pages after the first
-        int shag_pg = 0; // the page progress step
-    };
+    using Request = SearchRequest;
 
     // The browser comes from the factory on first use.
     explicit SearchDriver(BrowserFactory factory, QObject *parent = nullptr);

@@ -20,4 +20,11 @@
         <translation>the search engine&apos;s page %1 has no &quot;%2&quot; button in its first form; search stopped</translation>
     </message>
 </context>
+<context>
+    <name>SearchRequest</name>
+    <message>
+        <source>Глубина поиска не может быть равна 0: укажите, сколько страниц результатов просмотреть после первой.</source>
+        <translation>the depth cannot be 0: give how many result pages to visit after the first</translation>
+    </message>
+</context>
 </TS>

@@ -237,7 +237,7 @@ private slots:
                                                                << QStringList{"Не удалось открыть "} << "Cannot open";
         QTest::newRow("engine program's message, Russian")
             << ru << QStringList{"thematic", "seo", "--depth", "0"} << 2
-            << QStringList{"sitelark-cli: thematic: глубина поиска не может быть равна 0"} << "depth";
+            << QStringList{"sitelark-cli: thematic: Глубина поиска не может быть равна 0"} << "depth";
     }
     void language()
     {

@@ -21,7 +21,7 @@ class TestSearchDriver : public QObject
     QString run(int depth, const QString &query = QStringLiteral("сайты о саде"))
     {
         try {
-            driver->Work({true, query, depth, depth == 0 ? 0 : 100 / depth});
+            driver->Work(SearchRequest::checked(query, depth));
         } catch (const Error &e) {
             return e.text();
         }
@@ -112,6 +112,15 @@ private slots:
         QCOMPARE(harvested.count(), 1);
         QCOMPARE(harvested.first().at(0).toStringList(), sites);
         QCOMPARE(driver->workingList(), sites);
+    }
+
+    // A depth of 0 is refused before any page is asked for.
+    void depthZeroRefused()
+    {
+        QCOMPARE(run(0),
+                 QString::fromUtf8("Глубина поиска не может быть равна 0: укажите, сколько страниц результатов "
+                                   "просмотреть после первой."));
+        QCOMPARE(engine->navigated, QStringList());
     }
 
     // The filter, then the repeats, then one address per site, over every page together.

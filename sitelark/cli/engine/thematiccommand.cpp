@@ -1,17 +1,17 @@
 #include "base/error.h"
 #include "browser/navigationsound.h"
-#include "webengine/webenginebrowser.h"
 #include "cli/commands.h"
 #include "cli/engine/enginecommands.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "thematic/searchdriver.h"
+#include "webengine/webenginebrowser.h"
 
 namespace Cli {
 
 namespace {
 
-int search(const SearchDriver::Request &request)
+int search(const SearchRequest &request)
 {
     SearchDriver driver([] { return std::make_unique<WebEngineBrowser>(); });
     Progress progress;
@@ -49,9 +49,7 @@ Command thematicCommand()
         const int pages = parser.value(depth).toInt(&ok);
         if (!ok)
             throw Error(Text::tr("bad --depth '%1' (a whole number)").arg(parser.value(depth)));
-        if (pages == 0)
-            throw Error(Text::tr("the depth cannot be 0: give how many result pages to visit after the first"));
-        const SearchDriver::Request request{true, query, pages, 100 / pages};
+        const SearchRequest request = SearchRequest::checked(query, pages);
         return [request] { return search(request); };
     };
     return command;

@@ -1,6 +1,5 @@
 #include "thematic/ui/genthematic.h"
 
-#include "base/error.h"
 #include "browser/navigationsound.h"
 #include "ui_genthematic.h"
 #include "widgets/dialogs.h"
@@ -42,11 +41,9 @@ void TForm8::Button1Click()
 {
     if (!ui->CheckBox1->isChecked() && !ui->CheckBox2->isChecked())
         return Dialogs::showMessage(this, QStringLiteral("Выберите поисковик!"));
-    const int depth = ui->SpinEdit1->value();
-    if (depth == 0)
-        throw Error(QStringLiteral("Глубина поиска не может быть равна 0: укажите, сколько страниц результатов "
-                                   "просмотреть после первой."));
-    shag_pg = 100 / depth;
+    // The hidden Google choice adds nothing to a run.
+    const SearchRequest request
+        = SearchRequest::checked(ui->Edit1->text(), ui->SpinEdit1->value(), ui->CheckBox2->isChecked());
     ui->ProgressBar1->setValue(0);
     ui->ProgressBar2->setMaximum(0);
     // The old position may lie outside the new range, which leaves the bar below its minimum.
@@ -62,14 +59,8 @@ void TForm8::Button1Click()
             ui->ProgressBar2->setValue(0);
     });
     EnableDisableIESound(0);
-    Work();
+    m_driver->Work(request);
     finished = true;
-}
-
-void TForm8::Work()
-{
-    // The hidden Google choice adds nothing to a run.
-    m_driver->Work({ui->CheckBox2->isChecked(), ui->Edit1->text(), ui->SpinEdit1->value(), shag_pg});
 }
 
 void TForm8::showResults(const QStringList &entries)

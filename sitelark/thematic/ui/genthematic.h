@@ -26,15 +26,12 @@ public:
     ~TForm8() override;
 
     QMenu *PopupMenu1;
-    // The page progress step of the run.
-    int shag_pg = 0;
 
     SearchDriver &searchDriver() { return *m_driver; }
     Browser *WebBrowser1() { return m_driver->browser(); }
 
     // Start: checks the choice and the depth, then runs the search.
     void Button1Click();
-    void Work();
     // Saves the result list to a file the user chooses.
     void Button2Click();
 
