@@ -5,8 +5,8 @@
 #include "testfiles.h"
 #include "testwidgets.h"
 
-#include "thematic/ui/genthematic.h"
 #include "thematic/searchdriver.h"
+#include "thematic/ui/genthematic.h"
 #include "widgets/linklistwidget.h"
 #include "widgets/shell.h"
 
@@ -43,6 +43,7 @@ class TestGenThematic : public QObject
     template <class T> T *get(const char *name) { return child<T>(form.get(), name); }
     LinkListWidget *list() { return get<LinkListWidget>("ListBox1"); }
     QPushButton *start() { return get<QPushButton>("Button1"); }
+    QMenu *popupMenu() { return get<QMenu>("PopupMenu1"); }
     QList<bool> inputsEnabled()
     {
         QList<bool> result;
@@ -61,8 +62,8 @@ class TestGenThematic : public QObject
     void rightClick(QPoint pos)
     {
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, pos);
-        QTRY_VERIFY(form->PopupMenu1->isVisible());
-        form->PopupMenu1->close();
+        QTRY_VERIFY(popupMenu()->isVisible());
+        popupMenu()->close();
     }
 
 private slots:
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(get<QPushButton>("Button2")->text(), "Сохранить в файл");
         QVERIFY(!get<QPlainTextEdit>("Memo1")->isVisible());
         QStringList menu;
-        for (QAction *action : form->PopupMenu1->actions())
+        for (QAction *action : popupMenu()->actions())
             menu << (action->isSeparator() ? QStringLiteral("-")
                                            : QString(action->objectName() + " " + action->text()));
         QCOMPARE(menu, QStringList({"N1 Открыть в браузере", "N2 Скопировать адрес страницы", "-", "N4 Удалить"}));
@@ -265,7 +266,7 @@ private slots:
         fill({});
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QTest::qWait(50);
-        QVERIFY(!form->PopupMenu1->isVisible());
+        QVERIFY(!popupMenu()->isVisible());
     }
 
     void saveWritesTheListsBytes()

@@ -25,17 +25,16 @@ public:
     explicit TForm8(BrowserFactory factory, QWidget *parent = nullptr);
     ~TForm8() override;
 
-    QMenu *PopupMenu1;
-
     SearchDriver &searchDriver() { return *m_driver; }
     Browser *WebBrowser1() { return m_driver->browser(); }
 
+private:
     // Start: checks the choice and the depth, then runs the search.
     void Button1Click();
     // Saves the result list to a file the user chooses.
     void Button2Click();
 
-private:
+    QMenu *PopupMenu1;
     std::unique_ptr<Ui::TForm8> ui;
     std::unique_ptr<SearchDriver> m_driver;
     QString m_saveFileName = QStringLiteral("sites.txt");
