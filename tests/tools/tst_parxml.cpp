@@ -6,8 +6,8 @@
 #include "testfiles.h"
 #include "testwidgets.h"
 
-#include "tools/ui/parxml.h"
 #include "tools/sitemapdownload.h"
+#include "tools/ui/parxml.h"
 #include "widgets/linklistwidget.h"
 #include "widgets/shell.h"
 
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(!child<QPlainTextEdit>(form.get(), "Memo1")->isVisibleTo(form.get()));
         QCOMPARE(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
         QStringList menu;
-        for (QAction *a : form->PopupMenu1->actions())
+        for (QAction *a : child<QMenu>(form.get(), "PopupMenu1")->actions())
             menu << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(menu, QStringList({"Открыть в браузере", "Скопировать адрес страницы в буфер", "-", "Удалить"}));
 
@@ -446,8 +446,8 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rowCentre(2));
         QCOMPARE(list()->currentRow(), 2);
         QVERIFY(!list()->item(2)->isSelected());
-        QTRY_VERIFY(form->PopupMenu1->isVisible());
-        form->PopupMenu1->close();
+        QTRY_VERIFY(child<QMenu>(form.get(), "PopupMenu1")->isVisible());
+        child<QMenu>(form.get(), "PopupMenu1")->close();
         action("N4")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("http://c.test/"));
         action("N2")->trigger();
@@ -456,8 +456,8 @@ private slots:
         // Below the last entry no entry is current: open and copy do nothing.
         QGuiApplication::clipboard()->setText("unchanged");
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(5, list()->viewport()->height() - 2));
-        QTRY_VERIFY(form->PopupMenu1->isVisible());
-        form->PopupMenu1->close();
+        QTRY_VERIFY(child<QMenu>(form.get(), "PopupMenu1")->isVisible());
+        child<QMenu>(form.get(), "PopupMenu1")->close();
         QCOMPARE(list()->currentRow(), -1);
         action("N4")->trigger();
         action("N2")->trigger();
@@ -477,7 +477,7 @@ private slots:
         list()->setEntries({});
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QTest::qWait(50);
-        QVERIFY(!form->PopupMenu1->isVisible());
+        QVERIFY(!child<QMenu>(form.get(), "PopupMenu1")->isVisible());
     }
 
     void saveWritesTheListsBytes()

@@ -21,18 +21,18 @@ public:
     explicit TForm9(QWidget *parent = nullptr);
     ~TForm9() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static QByteArray UrlEncode(const QByteArray &Str, qint8 option);
+    static QByteArray UrlDecode(const QByteArray &Str);
+
     void Button1Click();
     void Button2Click();
     void Memo1Change();
     void Memo1MouseMove(const QPoint &pos);
 
-    static QByteArray UrlEncode(const QByteArray &Str, qint8 option);
-    static QByteArray UrlDecode(const QByteArray &Str);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     std::unique_ptr<Ui::TForm9> ui;
 };
 

@@ -19,12 +19,12 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
+private:
+    static void colourParts(QTextEdit *box, const QStringList &parts);
+
     // Determine: lists the common parts and colours them; earlier colouring stays.
     void Button1Click();
     void Button2Click();
-
-private:
-    static void colourParts(QTextEdit *box, const QStringList &parts);
 
     std::unique_ptr<Ui::TForm2> ui;
 };
