@@ -3,7 +3,6 @@
 #include "base/programfolder.h"
 #include "base/site.h"
 #include "base/version.h"
-#include "webengine/webenginebrowser.h"
 #include "frame/kosh.h"
 #include "linkfinder/harvest.h"
 #include "linkfinder/pageharvest.h"
@@ -17,6 +16,7 @@
 #include "ui_glavnaya.h"
 #include "update/handover.h"
 #include "update/updater.h"
+#include "webengine/webenginebrowser.h"
 #include "widgets/addressfield.h"
 #include "widgets/dialogs.h"
 #include "widgets/formbase.h"
@@ -71,6 +71,7 @@ TForm1::TForm1(QWidget *parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     PopupMenu2->addActions({ui->N7, ui->N8, ui->HTTPReferer1, ui->hematic1, ui->N18});
+    // The follow timer is never started: the search settings window follows through moveEvent.
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     IdHTTP1->setObjectName(QStringLiteral("IdHTTP1"));
@@ -143,11 +144,6 @@ void TForm1::connectLinkList()
     ui->Edit1->installEventFilter(this);
 }
 
-Browser *TForm1::WebBrowser1()
-{
-    return m_harvest->browser();
-}
-
 void TForm1::Button1Click()
 {
     if (ui->Edit1->text().trimmed().isEmpty())
@@ -158,16 +154,6 @@ void TForm1::Button1Click()
     if (address != ui->Edit1->text())
         ui->Edit1->setText(address);
     m_harvest->start(address);
-}
-
-void TForm1::WebBrowser1DocumentComplete(bool topLevel)
-{
-    m_harvest->documentComplete(topLevel);
-}
-
-void TForm1::ShowLink()
-{
-    m_harvest->harvestDocument();
 }
 
 void TForm1::harvestFinished(const LoadFailure &failure)

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <memory>
 
-class Browser;
 class HttpClient;
 class LinkListWidget;
 struct LoadFailure;
@@ -37,10 +36,7 @@ public:
 
     // The link finder: its harvest, and the page it loads (created on first use).
     PageHarvest *pageHarvest() const { return m_harvest; }
-    Browser *WebBrowser1();
     void Button1Click();
-    void WebBrowser1DocumentComplete(bool topLevel);
-    void ShowLink();
     void AddLinkColor(const QString &aStr, ColorValue aColor);
     // The filters of the link list: internal only, sort-and-unique, mask, exclusion.
     void Button4Click();

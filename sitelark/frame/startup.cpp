@@ -1,7 +1,7 @@
 #include "frame/startup.h"
 
 #include "base/version.h"
-#include "webengine/webenginebrowser.h"
+#include "desktop/desktopsetup.h"
 #include "frame/glavnaya.h"
 #include "frame/kosh.h"
 #include "frame/loading.h"
@@ -12,12 +12,11 @@
 #include "tools/ui/decodeencodecyrillic.h"
 #include "tools/ui/mask1.h"
 #include "tools/ui/parxml.h"
-#include "desktop/desktopsetup.h"
+#include "webengine/webenginebrowser.h"
 #include "widgets/guard.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QTimer>
 
 namespace Startup {
 
@@ -55,7 +54,6 @@ void connectWindows()
 {
     QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->Button6Click(); }));
     QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1, guarded([] { Form1->Button9Click(); }));
-    QObject::connect(Form5, &TForm5::followingStopped, Form1->Timer1, &QTimer::stop);
     QObject::connect(Form1, &TForm1::firstShown, Form7, guarded([] { Form7->showModal(); }));
     QObject::connect(Form7, &TForm7::greetingDue, Form11, guarded([] { Form11->showWindow(); }));
     QObject::connect(Form7, &TForm7::supportDue, Form4, guarded([] {

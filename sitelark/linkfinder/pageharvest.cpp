@@ -1,7 +1,5 @@
 #include "linkfinder/pageharvest.h"
 
-#include "browser/navigationsound.h"
-
 PageHarvest::PageHarvest(BrowserFactory factory, OptionsReader options, QObject *parent)
     : QObject(parent), m_factory(std::move(factory)), m_options(std::move(options))
 { }
@@ -22,7 +20,6 @@ void PageHarvest::start(const QString &address)
 {
     m_address = address;
     m_entries.clear();
-    EnableDisableIESound(0);
     browser()->load(address, m_loadTimeout);
 }
 

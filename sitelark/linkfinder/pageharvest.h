@@ -37,12 +37,6 @@ public:
     // The entries as their owner changed them since; a later completion harvests over them.
     void setEntries(const QList<LinkEntry> &entries) { m_entries = entries; }
 
-    // Every top-level completion harvests; the documents of frames do nothing.
-    void documentComplete(bool topLevel);
-    // The harvest of the loaded document: reads its links (the answer comes from the event loop)
-    // and adds them to the entries.
-    void harvestDocument();
-
 signals:
     // The entries hold a new harvest.
     void harvested();
@@ -50,6 +44,11 @@ signals:
     void finished(const LoadFailure &failure);
 
 private:
+    // Every top-level completion harvests; the documents of frames do nothing.
+    void documentComplete(bool topLevel);
+    // The harvest of the loaded document: reads its links (the answer comes from the event loop)
+    // and adds them to the entries.
+    void harvestDocument();
     void linksRead(const QList<LinkRecord> &records, const QString &error);
     void loadTimedOut();
 

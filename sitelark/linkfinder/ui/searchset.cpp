@@ -75,8 +75,6 @@ void TForm5::WriteParams()
         ProgramFolder::settings().readColor(section, QStringLiteral("Color2"), ui->ColorBox2->selected()));
     ui->ColorBox3->setSelected(
         ProgramFolder::settings().readColor(section, QStringLiteral("Color3"), ui->ColorBox3->selected()));
-    if (dontFollowMain())
-        emit followingStopped();
 }
 
 void TForm5::writeSettings()

@@ -32,8 +32,6 @@ signals:
     // "Применить к найденным": the mask or the exclusion filter over the links already found.
     void maskFilterRequested();
     void exclusionFilterRequested();
-    // The window no longer follows the main window.
-    void followingStopped();
 
 protected:
     void showEvent(QShowEvent *event) override;
