@@ -4,6 +4,7 @@
 #include "frame/readyprobe.h"
 #include "frame/startup.h"
 #include "frame/startupprobe.h"
+#include "frame/windows.h"
 
 #include <QApplication>
 

@@ -3,16 +3,9 @@
 #include "base/programfolder.h"
 #include "base/site.h"
 #include "base/version.h"
-#include "frame/kosh.h"
+#include "frame/loading.h"
 #include "linkfinder/harvest.h"
-#include "linkfinder/pageharvest.h"
-#include "linkfinder/ui/searchset.h"
 #include "net/httpclient.h"
-#include "referer/ui/genref.h"
-#include "thematic/ui/genthematic.h"
-#include "tools/ui/decodeencodecyrillic.h"
-#include "tools/ui/mask1.h"
-#include "tools/ui/parxml.h"
 #include "ui_glavnaya.h"
 #include "update/handover.h"
 #include "update/updater.h"
@@ -34,8 +27,6 @@
 #include <QScreen>
 #include <QTimer>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 const QString authorName = QStringLiteral("Sitelark team");
 const QString contactNumber = QStringLiteral("000000000");
@@ -56,13 +47,13 @@ void makeSeparator(QAction *action)
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent), PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)), Timer1(new QTimer(this)),
-      IdHTTP1(new HttpClient(this)), ui(std::make_unique<Ui::TForm1>())
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)),
+      IdHTTP1(new HttpClient(this))
 {
     ui->setupUi(this);
     setWindowTitle(Version::programTitle());
-    m_harvest = new PageHarvest([] { return std::make_unique<WebEngineBrowser>(); },
-                                [] { return Form5 ? Form5->searchOptions() : SearchOptions(); }, this);
+    m_harvest = new PageHarvest([] { return std::make_unique<WebEngineBrowser>(); }, [this] { return searchOptions(); },
+                                this);
     FormBase::setMainWindow(this);
     FormBase::makeResizable(this, QSize(363, 412 + ui->MainMenu1->sizeHint().height()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -72,8 +63,9 @@ TForm1::TForm1(QWidget *parent)
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     PopupMenu2->addActions({ui->N7, ui->N8, ui->HTTPReferer1, ui->hematic1, ui->N18});
     // The follow timer is never started: the search settings window follows through moveEvent.
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
+    auto *followTimer = new QTimer(this);
+    followTimer->setObjectName(QStringLiteral("Timer1"));
+    followTimer->setInterval(1);
     IdHTTP1->setObjectName(QStringLiteral("IdHTTP1"));
     makeSeparator(ui->N16);
     makeSeparator(ui->N14);
@@ -89,21 +81,19 @@ TForm1::~TForm1() = default;
 
 void TForm1::connectMenus()
 {
-    // The tool windows are created after this one: look their instances up when triggered.
-    const auto shows = [this](QAction *action, auto *const *window) {
-        connect(action, &QAction::triggered, this, guarded([window] { (*window)->showWindow(); }));
-    };
-    shows(ui->N9, &Form2);
-    shows(ui->N7, &Form2);
-    shows(ui->xml1, &Form3);
-    shows(ui->N8, &Form3);
-    shows(ui->HTTPReferer2, &Form6);
-    shows(ui->HTTPReferer1, &Form6);
-    shows(ui->Yandex1, &Form8);
-    shows(ui->hematic1, &Form8);
-    shows(ui->N19, &Form9);
-    shows(ui->N18, &Form9);
-    shows(ui->N13, &Form4);
+    const auto requests
+        = [this](QAction *action, void (TForm1::*request)()) { connect(action, &QAction::triggered, this, request); };
+    requests(ui->N9, &TForm1::maskFinderRequested);
+    requests(ui->N7, &TForm1::maskFinderRequested);
+    requests(ui->xml1, &TForm1::sitemapParserRequested);
+    requests(ui->N8, &TForm1::sitemapParserRequested);
+    requests(ui->HTTPReferer2, &TForm1::refererGeneratorRequested);
+    requests(ui->HTTPReferer1, &TForm1::refererGeneratorRequested);
+    requests(ui->Yandex1, &TForm1::thematicSearchRequested);
+    requests(ui->hematic1, &TForm1::thematicSearchRequested);
+    requests(ui->N19, &TForm1::cyrillicCodecRequested);
+    requests(ui->N18, &TForm1::cyrillicCodecRequested);
+    requests(ui->N13, &TForm1::supportRequested);
 
     connect(ui->N3, &QAction::triggered, this, guarded([] { openSitePage(Site::homePage()); }));
     connect(ui->N17, &QAction::triggered, this, guarded([] { openSitePage(Site::orderingPage()); }));
@@ -115,12 +105,7 @@ void TForm1::connectMenus()
             [this](const QString &link) { runGuarded([&] { LinkLabel1LinkClick(link); }); });
     connect(ui->N4, &QAction::triggered, this, guarded([this] { close(); }));
     connect(ui->Button8, &QPushButton::clicked, this, guarded([this] { PopupMenu2->popup(QCursor::pos()); }));
-    connect(ui->Button3, &QPushButton::clicked, this, guarded([] {
-                if (Form5->isVisible())
-                    Form5->close();
-                else
-                    Form5->showWindow();
-            }));
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::searchSettingsToggled);
 }
 
 void TForm1::connectLinkList()
@@ -138,8 +123,8 @@ void TForm1::connectLinkList()
     connect(ui->Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(ui->Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
     connect(ui->Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
-    connect(ui->Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
-    connect(ui->Button9, &QPushButton::clicked, this, guarded([this] { Button9Click(); }));
+    connect(ui->Button6, &QPushButton::clicked, this, guarded([this] { applyMaskFilter(); }));
+    connect(ui->Button9, &QPushButton::clicked, this, guarded([this] { applyExclusionFilter(); }));
     connect(ui->Edit1, &QLineEdit::returnPressed, ui->Button1, &QPushButton::click);
     ui->Edit1->installEventFilter(this);
 }
@@ -185,15 +170,24 @@ void TForm1::Button5Click()
     ui->ListBox1->apply([](QList<LinkEntry> &list) { Harvest::sortUnique(list); });
 }
 
-void TForm1::Button6Click()
+void TForm1::setSearchOptionsReader(PageHarvest::OptionsReader reader)
 {
-    ui->ListBox1->apply([](QList<LinkEntry> &list) { Harvest::maskFilter(list, Form5->searchOptions().mask); });
+    m_searchOptions = std::move(reader);
 }
 
-void TForm1::Button9Click()
+SearchOptions TForm1::searchOptions() const
 {
-    ui->ListBox1->apply(
-        [](QList<LinkEntry> &list) { Harvest::exclusionFilter(list, Form5->searchOptions().exclusion); });
+    return m_searchOptions ? m_searchOptions() : SearchOptions();
+}
+
+void TForm1::applyMaskFilter()
+{
+    ui->ListBox1->apply([this](QList<LinkEntry> &list) { Harvest::maskFilter(list, searchOptions().mask); });
+}
+
+void TForm1::applyExclusionFilter()
+{
+    ui->ListBox1->apply([this](QList<LinkEntry> &list) { Harvest::exclusionFilter(list, searchOptions().exclusion); });
 }
 
 void TForm1::Button2Click()
@@ -214,13 +208,6 @@ void TForm1::HorizontalScrollBar(LinkListWidget *ListBox)
     ListBox->updateExtent();
 }
 
-void TForm1::FollowSearchSettings()
-{
-    if (!Form5 || !Form5->isVisible() || Form5->dontFollowMain())
-        return;
-    Form5->placeBeside(this);
-}
-
 QString TForm1::aboutText()
 {
     return QApplication::applicationDisplayName() + u'\n' + QStringLiteral("Автор: ") + authorName + u'\n'
@@ -232,9 +219,9 @@ void TForm1::LinkLabel1LinkClick(const QString &link)
     Shell::openWebAddress(link);
 }
 
-QWidget *TForm1::Panel1() const
+LinkPanel TForm1::linkPanel()
 {
-    return ui->Panel1;
+    return {IdHTTP1, ui->Panel1, [this](const QString &link) { LinkLabel1LinkClick(link); }};
 }
 
 void TForm1::N20Click()
@@ -253,7 +240,7 @@ void TForm1::updateSiteEntries()
 
 void TForm1::Label1Click()
 {
-    Form4->showClosable();
+    emit supportClosableRequested();
 }
 
 void TForm1::N6Click()
@@ -290,7 +277,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    runGuarded([this] { FollowSearchSettings(); });
+    emit moved();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

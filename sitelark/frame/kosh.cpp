@@ -4,7 +4,7 @@
 #include "ui_kosh.h"
 #include "widgets/guard.h"
 
-TForm4 *Form4 = nullptr;
+#include <QTimer>
 
 namespace {
 const QStringList wallets = {
@@ -16,7 +16,7 @@ const QString closeCaption = QStringLiteral("Закрыть");
 } // namespace
 
 TForm4::TForm4(QWidget *parent)
-    : FormBase(MainWindow::DisabledWhileShown, parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TForm4>())
+    : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm4>()), Timer1(new QTimer(this))
 {
     ui->setupUi(this);
     setFixedBorder();
@@ -50,6 +50,12 @@ void TForm4::showClosable()
     ui->Button1->setEnabled(true);
     ui->Button1->setText(closeCaption);
     showWindow();
+}
+
+void TForm4::showCountingDown()
+{
+    showWindow();
+    Timer1->start();
 }
 
 void TForm4::showEvent(QShowEvent *event)

@@ -2,8 +2,9 @@
 
 #include "widgets/formbase.h"
 
-#include <QTimer>
 #include <memory>
+
+class QTimer;
 
 namespace Ui {
 class TForm4;
@@ -18,18 +19,18 @@ public:
     explicit TForm4(QWidget *parent = nullptr);
     ~TForm4() override;
 
-    QTimer *Timer1;
-
-    void Timer1Timer();
     // Shows the window with its close button usable at once.
     void showClosable();
+    // Shows the window and starts the countdown that makes its close button usable.
+    void showCountingDown();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TForm4> ui;
-};
+    void Timer1Timer();
 
-extern TForm4 *Form4;
+    std::unique_ptr<Ui::TForm4> ui;
+    QTimer *Timer1;
+};

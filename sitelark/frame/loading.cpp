@@ -3,7 +3,6 @@
 #include "base/error.h"
 #include "base/programfolder.h"
 #include "base/site.h"
-#include "frame/glavnaya.h"
 #include "ui_loading.h"
 #include "update/advertisedlinkspage.h"
 #include "update/greeting.h"
@@ -15,10 +14,9 @@
 #include <QLabel>
 #include <QTimer>
 
-TForm7 *Form7 = nullptr;
-
-TForm7::TForm7(QWidget *parent)
-    : FormBase(MainWindow::Untouched, parent), Timer1(new QTimer(this)), ui(std::make_unique<Ui::TForm7>())
+TForm7::TForm7(LinkPanel links, QWidget *parent)
+    : FormBase(MainWindow::Untouched, parent), ui(std::make_unique<Ui::TForm7>()), Timer1(new QTimer(this)),
+      m_links(std::move(links))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -68,7 +66,7 @@ void TForm7::UpdCheck()
 
 void TForm7::GetRekLinks()
 {
-    const AdvertisedLinkRecords records = AdvertisedLinks::load(*Form1->IdHTTP1, Site::siteUrl());
+    const AdvertisedLinkRecords records = AdvertisedLinks::load(*m_links.http, Site::siteUrl());
     for (const AdvertisedLink &link : records.links)
         addRekLabel(link);
     if (!records.error.isEmpty())
@@ -77,7 +75,7 @@ void TForm7::GetRekLinks()
 
 void TForm7::addRekLabel(const AdvertisedLink &link)
 {
-    auto *label = new QLabel(Form1->Panel1());
+    auto *label = new QLabel(m_links.panel);
     label->setObjectName(QStringLiteral("RekLabels%1").arg(m_rekLabels.size()));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -87,8 +85,8 @@ void TForm7::addRekLabel(const AdvertisedLink &link)
     label->setFont(font);
     label->move(link.left, link.top);
     label->adjustSize();
-    connect(label, &QLabel::linkActivated, Form1,
-            [](const QString &target) { runGuarded([&] { Form1->LinkLabel1LinkClick(target); }); });
+    connect(label, &QLabel::linkActivated, label,
+            [clicked = m_links.linkClicked](const QString &target) { runGuarded([&] { clicked(target); }); });
     label->show();
     m_rekLabels.append(label);
 }

@@ -6,8 +6,6 @@
 #include "ui_newyear.h"
 #include "widgets/guard.h"
 
-TForm11 *Form11 = nullptr;
-
 namespace {
 const QStringList verse = {
     QStringLiteral("Снег ложится на ступени,"),     QStringLiteral("Тихо светится окно,"),

@@ -25,5 +25,3 @@ protected:
 private:
     std::unique_ptr<Ui::TForm11> ui;
 };
-
-extern TForm11 *Form11;

@@ -6,6 +6,7 @@
 #include "frame/kosh.h"
 #include "frame/loading.h"
 #include "frame/newyear.h"
+#include "frame/windows.h"
 #include "linkfinder/ui/searchset.h"
 #include "referer/ui/genref.h"
 #include "thematic/ui/genthematic.h"
@@ -42,7 +43,7 @@ QList<QWidget *> createWindows()
     created << (Form4 = new TForm4);
     created << (Form5 = new TForm5);
     created << (Form6 = new TForm6);
-    created << (Form7 = new TForm7);
+    created << (Form7 = new TForm7(Form1->linkPanel()));
     created << (Form8 = new TForm8([] { return std::make_unique<WebEngineBrowser>(); }));
     created << (Form9 = new TForm9);
     created << (Form11 = new TForm11);
@@ -52,14 +53,26 @@ QList<QWidget *> createWindows()
 
 void connectWindows()
 {
-    QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->Button6Click(); }));
-    QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1, guarded([] { Form1->Button9Click(); }));
+    const auto opens = [](void (TForm1::*request)(), FormBase *window) {
+        QObject::connect(Form1, request, window, guarded([window] { window->showWindow(); }));
+    };
+    opens(&TForm1::maskFinderRequested, Form2);
+    opens(&TForm1::sitemapParserRequested, Form3);
+    opens(&TForm1::refererGeneratorRequested, Form6);
+    opens(&TForm1::thematicSearchRequested, Form8);
+    opens(&TForm1::cyrillicCodecRequested, Form9);
+    opens(&TForm1::supportRequested, Form4);
+    QObject::connect(Form1, &TForm1::supportClosableRequested, Form4, guarded([] { Form4->showClosable(); }));
+
+    Form1->setSearchOptionsReader([] { return Form5->searchOptions(); });
+    QObject::connect(Form1, &TForm1::searchSettingsToggled, Form5, guarded([] { Form5->showOrClose(); }));
+    QObject::connect(Form1, &TForm1::moved, Form5, guarded([] { Form5->followMainWindow(); }));
+    QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->applyMaskFilter(); }));
+    QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1, guarded([] { Form1->applyExclusionFilter(); }));
+
     QObject::connect(Form1, &TForm1::firstShown, Form7, guarded([] { Form7->showModal(); }));
     QObject::connect(Form7, &TForm7::greetingDue, Form11, guarded([] { Form11->showWindow(); }));
-    QObject::connect(Form7, &TForm7::supportDue, Form4, guarded([] {
-                         Form4->showWindow();
-                         Form4->Timer1->start();
-                     }));
+    QObject::connect(Form7, &TForm7::supportDue, Form4, guarded([] { Form4->showCountingDown(); }));
 }
 
 void destroyWindows()

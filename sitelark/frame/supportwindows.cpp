@@ -2,6 +2,7 @@
 
 #include "frame/kosh.h"
 #include "frame/newyear.h"
+#include "frame/windows.h"
 
 namespace SupportWindows {
 

@@ -299,17 +299,24 @@ private slots:
         QCOMPARE(timer->interval(), 1000);
         button->setText(QStringLiteral("Закрыть (5)"));
         button->setEnabled(false);
+        // Each tick's caption, seen after the window's own step (connected before this).
         QStringList seen;
+        const QMetaObject::Connection ticks = connect(timer, &QTimer::timeout, this, [&] { seen << button->text(); });
+        const auto cleanup = qScopeGuard([&] {
+            disconnect(ticks);
+            timer->stop();
+            timer->setInterval(1000);
+        });
+        timer->setInterval(1);
         timer->start();
-        for (int i = 0; i < 5; ++i) {
-            Form4->Timer1Timer();
-            seen << button->text();
-        }
+        QTRY_VERIFY(!timer->isActive());
         QCOMPARE(seen, (QStringList{"Закрыть (4)", "Закрыть (3)", "Закрыть (2)", "Закрыть (1)", "Закрыть"}));
         QVERIFY(button->isEnabled());
-        QVERIFY(!timer->isActive());
-        Form4->Timer1Timer(); // an unknown caption changes nothing
-        QCOMPARE(button->text(), QStringLiteral("Закрыть"));
+        timer->start(); // an unknown caption changes nothing
+        QTRY_VERIFY(seen.size() >= 7);
+        QVERIFY(timer->isActive());
+        const QStringList later = seen.mid(5);
+        QCOMPARE(later.count(QStringLiteral("Закрыть")), later.size());
     }
 
     void settingsWindowFollowsMainWindow()
@@ -350,7 +357,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(bool, opened);
-        Form1->LinkLabel1LinkClick(target);
+        emit in<QLabel>("Form1", "LinkLabel1")->linkActivated(target);
         QCOMPARE(m_program->opened.size(), opened ? 1 : 0);
     }
 

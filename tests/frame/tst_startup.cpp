@@ -43,7 +43,8 @@ void writeSettings(const QString &folder, const QByteArray &text)
 QList<QLabel *> rekLabels()
 {
     QList<QLabel *> labels;
-    for (QLabel *label : Form1->Panel1()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QLabel *label :
+         child<QWidget>(Form1, "Panel1")->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label->objectName().startsWith(QLatin1String("RekLabels")))
             labels << label;
     }
@@ -147,7 +148,7 @@ private slots:
 
         QVERIFY(!Form7->isVisible());
         QVERIFY(Form4->isVisible()); // the first start shows the support window with its countdown
-        QVERIFY(Form4->Timer1->isActive());
+        QVERIFY(child<QTimer>(Form4, "Timer1")->isActive());
         QVERIFY(!Form1->isEnabled());
         QVERIFY(!settingsIn(folder.path()).readBool("General", "ShowKosh", true));
         Form4->close();
@@ -251,7 +252,8 @@ private slots:
 
         QCOMPARE(requests.load(), 1);
         QCOMPARE(charset, std::string("UTF-8"));
-        QCOMPARE(Form1->IdHTTP1->options().acceptCharset, QByteArray("UTF-8")); // kept for later requests
+        QCOMPARE(child<HttpClient>(Form1, "IdHTTP1")->options().acceptCharset,
+                 QByteArray("UTF-8")); // kept for later requests
         QVERIFY(dialogs.messages.isEmpty());
         const QList<QLabel *> labels = rekLabels();
         QCOMPARE(labels.size(), 2);

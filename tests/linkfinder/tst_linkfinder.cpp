@@ -311,8 +311,8 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rowCentre(2));
         QCOMPARE(list()->currentRow(), 2);
         QVERIFY(!list()->item(2)->isSelected());
-        QTRY_VERIFY(Form1->PopupMenu1->isVisible());
-        Form1->PopupMenu1->close();
+        QTRY_VERIFY(child<QMenu>(Form1, "PopupMenu1")->isVisible());
+        child<QMenu>(Form1, "PopupMenu1")->close();
 
         child<QAction>(Form1, "N12")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("http://c.test/"));
@@ -321,13 +321,13 @@ private slots:
 
         // Only web addresses go to the system.
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rowCentre(1));
-        Form1->PopupMenu1->close();
+        child<QMenu>(Form1, "PopupMenu1")->close();
         child<QAction>(Form1, "N10")->trigger();
         QCOMPARE(program->opened.size(), 1);
 
         // Below the last entry: the current entry stays.
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, QPoint(5, list()->viewport()->height() - 2));
-        Form1->PopupMenu1->close();
+        child<QMenu>(Form1, "PopupMenu1")->close();
         QCOMPARE(list()->currentRow(), 1);
 
         // "Удалить" deletes the selected entries, not the clicked one.

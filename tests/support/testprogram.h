@@ -4,6 +4,7 @@
 #include "frame/glavnaya.h"
 #include "frame/loading.h"
 #include "frame/startup.h"
+#include "frame/windows.h"
 #include "update/updater.h"
 #include "widgets/shell.h"
 
@@ -50,7 +51,7 @@ public:
         if (start.beforeWindows)
             start.beforeWindows();
         windows = Startup::createWindows();
-        Form7->Timer1->setInterval(StartupStepMs);
+        Form7->findChild<QTimer *>(QStringLiteral("Timer1"))->setInterval(StartupStepMs);
         if (start.beforeShow)
             start.beforeShow();
         Form1->show();

@@ -6,9 +6,6 @@
 #include "widgets/guard.h"
 
 #include <QMouseEvent>
-#include <QTimer>
-
-TForm5 *Form5 = nullptr;
 
 namespace {
 const QString section = QStringLiteral("Options");
@@ -58,6 +55,21 @@ SearchOptions TForm5::searchOptions() const
 bool TForm5::dontFollowMain() const
 {
     return ui->CheckBox5->isChecked();
+}
+
+void TForm5::showOrClose()
+{
+    if (isVisible())
+        close();
+    else
+        showWindow();
+}
+
+void TForm5::followMainWindow()
+{
+    const QWidget *main = FormBase::mainWindow();
+    if (main && isVisible() && !dontFollowMain())
+        placeBeside(main);
 }
 
 void TForm5::placeBeside(const QWidget *window)

@@ -21,12 +21,10 @@ public:
 
     // The options as the controls hold them now.
     SearchOptions searchOptions() const;
-    bool dontFollowMain() const;
-    // Left edge at the window's left plus 375, top at its top.
-    void placeBeside(const QWidget *window);
-
-    // Reads "RW" and the three colours of section "Options" into the controls.
-    void WriteParams();
+    // Shows the window, or closes it when it is shown.
+    void showOrClose();
+    // Moves beside the main window when shown, unless told not to follow it.
+    void followMainWindow();
 
 signals:
     // "Применить к найденным": the mask or the exclusion filter over the links already found.
@@ -39,10 +37,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TForm5> ui;
-
+    bool dontFollowMain() const;
+    // Left edge at the main window's left plus 375, top at its top.
+    void placeBeside(const QWidget *window);
+    // Reads "RW" and the three colours of section "Options" into the controls.
+    void WriteParams();
     void writeSettings();
     void Label1Click();
-};
 
-extern TForm5 *Form5;
+    std::unique_ptr<Ui::TForm5> ui;
+};

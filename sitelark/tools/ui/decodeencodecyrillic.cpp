@@ -9,8 +9,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-TForm9 *Form9 = nullptr;
-
 TForm9::TForm9(QWidget *parent) : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm9>())
 {
     ui->setupUi(this);

@@ -35,5 +35,3 @@ private:
 
     std::unique_ptr<Ui::TForm9> ui;
 };
-
-extern TForm9 *Form9;

@@ -7,8 +7,6 @@
 
 #include <QTextCursor>
 
-TForm2 *Form2 = nullptr;
-
 TForm2::TForm2(QWidget *parent) : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);

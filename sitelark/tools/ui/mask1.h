@@ -28,5 +28,3 @@ private:
 
     std::unique_ptr<Ui::TForm2> ui;
 };
-
-extern TForm2 *Form2;

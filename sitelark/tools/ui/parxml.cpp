@@ -14,8 +14,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-TForm3 *Form3 = nullptr;
-
 TForm3::TForm3(QWidget *parent)
     : FormBase(MainWindow::DisabledWhileShown, parent), PopupMenu1(new QMenu(this)), ui(std::make_unique<Ui::TForm3>()),
       m_httpOptions(SitemapDownload::options())

@@ -45,5 +45,3 @@ private:
     HttpOptions m_httpOptions;
     QString m_saveFileName = QStringLiteral("links.txt");
 };
-
-extern TForm3 *Form3;

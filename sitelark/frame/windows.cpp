@@ -1,0 +1,10 @@
+#include "frame/windows.h"
+
+TForm1 *Form1 = nullptr;
+TForm2 *Form2 = nullptr;
+TForm3 *Form3 = nullptr;
+TForm4 *Form4 = nullptr;
+TForm5 *Form5 = nullptr;
+TForm7 *Form7 = nullptr;
+TForm9 *Form9 = nullptr;
+TForm11 *Form11 = nullptr;
