@@ -2,7 +2,7 @@
 // alternating rounds. The site is served from this process on 127.0.0.1: PAGES pages, each linking
 // to 50 pages (a tree, so that every page lies within depth 2 or 3) and holding 5 images.
 //
-// Usage: bench_crawlsite [PAGES] [ROUNDS]
+// Usage: bench_crawlsite [PAGES] [ROUNDS]; ROUNDS 0 serves the site until killed.
 #include "localserver.h"
 
 #include <QCoreApplication>
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int pages = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int rounds = argc > 2 ? std::max(0, std::atoi(argv[2])) : 5;
 
     LocalServer server;
     server.serve("/robots.txt", "User-agent: *\nDisallow:\n", "text/plain");
@@ -89,6 +89,11 @@ int main(int argc, char **argv)
     });
 
     const QString start = server.url(QStringLiteral("/p/0.html"));
+    if (rounds == 0) { // serve only, for a profile: bench_crawlsite PAGES 0
+        std::printf("%s\n", qPrintable(start));
+        std::fflush(stdout);
+        return app.exec();
+    }
     const QString wget2 = QStandardPaths::findExecutable(QStringLiteral("wget2"));
     std::vector<double> crawl, spider;
     double crawlCpu = 0, spiderCpu = 0;

@@ -34,15 +34,15 @@
 //     кириллицы".
 // Form11  TForm11  frame/newyear
 //     New-Year greeting, shown once within its dates by the start-up window's update check.
-//
-// Form6 and Form8 are declared with their classes.
 
 class TForm1;
 class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
 class TForm7;
+class TForm8;
 class TForm9;
 class TForm11;
 
@@ -51,6 +51,8 @@ extern TForm2 *Form2;
 extern TForm3 *Form3;
 extern TForm4 *Form4;
 extern TForm5 *Form5;
+extern TForm6 *Form6;
 extern TForm7 *Form7;
+extern TForm8 *Form8;
 extern TForm9 *Form9;
 extern TForm11 *Form11;

@@ -1,5 +1,4 @@
 #include "base/error.h"
-#include "browser/navigationsound.h"
 #include "cli/commands.h"
 #include "cli/engine/enginecommands.h"
 #include "cli/output.h"
@@ -19,7 +18,6 @@ int search(const SearchRequest &request)
     QObject::connect(&driver, &SearchDriver::pageProgress, [&progress, &request](int position) {
         progress.show(Text::tr("Searching: %1 (%2%)").arg(request.query).arg(position));
     });
-    EnableDisableIESound(0);
     try {
         driver.Work(request);
     } catch (const Error &e) {

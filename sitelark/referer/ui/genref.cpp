@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <algorithm>
 
-TForm6 *Form6 = nullptr;
 
 using Referer::Engine;
 

@@ -76,5 +76,3 @@ private:
     bool chbox = false;
     bool chbox8 = false;
 };
-
-extern TForm6 *Form6;

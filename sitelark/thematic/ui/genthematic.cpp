@@ -1,6 +1,5 @@
 #include "thematic/ui/genthematic.h"
 
-#include "browser/navigationsound.h"
 #include "ui_genthematic.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
@@ -9,7 +8,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 
-TForm8 *Form8 = nullptr;
 
 TForm8::TForm8(BrowserFactory factory, QWidget *parent)
     : FormBase(MainWindow::Untouched, parent), PopupMenu1(new QMenu(this)), ui(std::make_unique<Ui::TForm8>()),
@@ -58,7 +56,6 @@ void TForm8::Button1Click()
         if (!finished)
             ui->ProgressBar2->setValue(0);
     });
-    EnableDisableIESound(0);
     m_driver->Work(request);
     finished = true;
 }

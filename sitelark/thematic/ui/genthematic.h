@@ -43,5 +43,3 @@ private:
     void setInputsEnabled(bool enabled);
     void showResults(const QStringList &entries);
 };
-
-extern TForm8 *Form8;

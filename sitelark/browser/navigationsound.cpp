@@ -1,3 +1,0 @@
-#include "browser/navigationsound.h"
-
-void EnableDisableIESound([[maybe_unused]] int option) { }
