@@ -1,6 +1,9 @@
 #include "crawl/robotsrules.h"
 
+#include "base/urlcodec.h"
+
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -10,23 +13,9 @@ bool isUnreserved(char c)
         || c == '_' || c == '~';
 }
 
-int hexValue(char c)
+bool isHexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-void appendEscaped(QByteArray &out, unsigned char byte)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    out += '%';
-    out += digits[byte >> 4];
-    out += digits[byte & 15];
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 // One spelling for equal paths: escapes of unreserved characters decoded, the others in upper
@@ -37,15 +26,15 @@ QByteArray normalised(QByteArrayView text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            const auto value = static_cast<unsigned char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            if (isUnreserved(char(value)))
-                out += char(value);
+        if (byte == '%' && i + 2 < text.size() && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2])) {
+            const char value = HexToChar(text[i + 1], text[i + 2]);
+            if (isUnreserved(value))
+                out += value;
             else
-                appendEscaped(out, value);
+                out += CharToHex(value);
             i += 2;
         } else if (byte <= 0x20 || byte >= 0x7f) {
-            appendEscaped(out, byte);
+            out += CharToHex(char(byte));
         } else {
             out += char(byte);
         }
