@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     const int pages = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
     const int rounds = argc > 2 ? std::max(0, std::atoi(argv[2])) : 5;
 
-    LocalServer server;
+    LocalServer server(true);
     server.serve("/robots.txt", "User-agent: *\nDisallow:\n", "text/plain");
     server.serve("/", "<a href=\"/p/0.html\">start</a>");
     std::vector<std::shared_ptr<const std::string>> bodies;

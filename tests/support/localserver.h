@@ -12,8 +12,12 @@
 class LocalServer
 {
 public:
-    LocalServer()
+    // noDelay: answers go out without Nagle's delay, as production servers send them on kept-alive
+    // connections (headers and body are separate writes here, which Nagle holds back until the
+    // client acknowledges, tens of milliseconds).
+    explicit LocalServer(bool noDelay = false)
     {
+        m_server.set_tcp_nodelay(noDelay);
         // Stopping waits for every idle kept-alive connection to time out, and the page engine keeps
         // its connections until the program ends: a short keep-alive ends a test program quickly.
         m_server.set_keep_alive_timeout(1);
