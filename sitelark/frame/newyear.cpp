@@ -23,7 +23,6 @@ TForm11::TForm11(QWidget *parent)
     : FormBase(MainWindow::DisabledWhileShown, parent), ui(std::make_unique<Ui::TForm11>())
 {
     ui->setupUi(this);
-    ui->Image1->setPixmap(GreetingPicture::draw());
     ui->Image1->setFixedSize(GreetingPicture::Width, GreetingPicture::Height);
     ui->Memo1->setPlainText(verse.join(u'\n'));
     connect(ui->Button1, &QPushButton::clicked, this, guarded([this] { close(); }));
@@ -37,6 +36,9 @@ TForm11::~TForm11() = default;
 
 void TForm11::showEvent(QShowEvent *event)
 {
+    // Drawn at the first showing: most starts never show the greeting.
+    if (ui->Image1->pixmap().isNull())
+        ui->Image1->setPixmap(GreetingPicture::draw());
     FormBase::showEvent(event);
     activateWindow();
     ui->Button1->setFocus();
