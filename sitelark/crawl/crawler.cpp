@@ -84,6 +84,17 @@ void Crawler::loadRobots()
                             m_robots = RobotsRules::fromAnswer(fetched.status, text, ProductToken);
                             m_store.setSetting(RobotsStatusKey, QString::number(fetched.status));
                             m_store.setSetting(RobotsTextKey, QString::fromUtf8(text));
+                            // The start page too is a page that robots.txt may forbid. Without any
+                            // answer it is still requested, so that the crawl says why the site
+                            // cannot be reached.
+                            const QUrl start = SiteScope::requested(m_options.start);
+                            if (fetched.status != 0
+                                && !m_robots.allows(start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority))) {
+                                Row row;
+                                row.address = start.toString();
+                                row.kind = Kind::Robots;
+                                m_store.complete(row);
+                            }
                             pump();
                         });
                     });
@@ -237,5 +248,6 @@ void Crawler::end(const QString &failure)
             text = e.text();
     }
     // Always from the event loop, also when start() fails at once.
-    QMetaObject::invokeMethod(this, [this, text] { emit finished(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { emit finished(text); }, Qt::QueuedConnection);
 }

@@ -221,6 +221,27 @@ private slots:
         QCOMPARE(pages, crawled);
     }
 
+    void aRobotsTxtThatFailsForbidsTheStartPageToo()
+    {
+        LocalServer server;
+        server.serve("/", page("<a href='/a'>a</a>"));
+        std::atomic<int> pageRequests{0};
+        server.server().set_logger([&](const httplib::Request &request, const httplib::Response &) {
+            if (request.path != "/robots.txt")
+                ++pageRequests;
+        });
+        server.server().Get("/robots.txt", [](const httplib::Request &, httplib::Response &res) { res.status = 503; });
+        QTemporaryDir dir;
+        CrawlOptions options;
+        options.start = QUrl(server.url());
+        options.timeoutMs = 10000;
+        const Outcome outcome = crawl(dir.filePath(QStringLiteral("c.db")), options);
+        QCOMPARE(outcome.failure, QString());
+        QCOMPARE(outcome.rows.size(), 1);
+        QCOMPARE(outcome.rows[0].kind, Kind::Robots);
+        QCOMPARE(pageRequests.load(), 0);
+    }
+
     void anInterruptedCrawlGoesOnToTheSameRows()
     {
         TestSite site;
