@@ -79,6 +79,7 @@ CrawlStore::CrawlStore(const QString &fileName)
         throw Error(QCoreApplication::translate("Crawl", "Не удалось открыть базу обхода \"%1\": %2")
                         .arg(QDir::toNativeSeparators(fileName), reason));
     }
+    m_counts = countRows();
 }
 
 CrawlStore::~CrawlStore()
@@ -125,6 +126,7 @@ QSqlQuery &CrawlStore::prepared(Statement statement) const
             QStringLiteral("UPDATE rows SET state = %1 WHERE address = ?").arg(Requesting),
             QStringLiteral(
                 "UPDATE rows SET state = ?, status = ?, kind = ?, redirect = ?, error = ?, ms = ? WHERE address = ?"),
+            QStringLiteral("SELECT state, kind FROM rows WHERE address = ?"),
         };
         query.emplace(m_db);
         if (!query->prepare(texts[size_t(statement)]))
@@ -192,7 +194,12 @@ bool CrawlStore::discover(const Row &row, bool queued)
     run(query,
         {row.address, queued ? Queued : Done, row.kind == Kind::Page, row.status, int(row.kind), row.depth, row.foundOn,
          row.anchor, row.nofollow, row.redirect, row.error, row.ms});
-    return query.numRowsAffected() > 0;
+    if (query.numRowsAffected() <= 0)
+        return false;
+    ++(queued ? m_counts.queued : m_counts.done);
+    m_counts.broken += !queued && row.broken();
+    m_counts.pages += row.kind == Kind::Page;
+    return true;
 }
 
 QList<Row> CrawlStore::takeQueued(qsizetype count, bool pages)
@@ -213,10 +220,23 @@ QList<Row> CrawlStore::takeQueued(qsizetype count, bool pages)
 void CrawlStore::complete(const Row &row)
 {
     begin();
+    // The counts follow the row from what it was to what it becomes.
+    QSqlQuery &before = prepared(Statement::StateAndKind);
+    run(before, {row.address});
+    const bool known = before.next();
+    const bool wasDone = known && before.value(0).toInt() == Done;
+    const bool wasPage = known && before.value(1).toInt() == int(Kind::Page);
+    before.finish();
     run(prepared(Statement::Complete), {Done, row.status, int(row.kind), row.redirect, row.error, row.ms, row.address});
+    if (known && !wasDone) {
+        --m_counts.queued;
+        ++m_counts.done;
+        m_counts.broken += row.broken();
+    }
+    m_counts.pages += (row.kind == Kind::Page) - wasPage;
 }
 
-CrawlStore::Counts CrawlStore::counts() const
+CrawlStore::Counts CrawlStore::countRows() const
 {
     QStringList requested;
     for (const Kind kind : {Kind::Page, Kind::Resource, Kind::External, Kind::Other, Kind::Robots, Kind::Skipped}) {

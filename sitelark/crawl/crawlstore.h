@@ -52,15 +52,18 @@ public:
         qsizetype broken = 0;
         qsizetype pages = 0; // of kind Page, in any state
     };
-    Counts counts() const;
+    // Kept as the rows change: reading them costs nothing.
+    Counts counts() const { return m_counts; }
     // Every row, in the order the addresses were found.
     QList<Crawl::Row> rows() const;
 
 private:
-    enum class Statement { Contains, Discover, TakeQueued, MarkRequesting, Complete, Count };
+    enum class Statement { Contains, Discover, TakeQueued, MarkRequesting, Complete, StateAndKind, Count };
     // The statement, prepared once.
     QSqlQuery &prepared(Statement statement) const;
     void exec(const QString &statement) const;
+    // The counts read from the rows, once at the start.
+    Counts countRows() const;
     // Binds the values in order and runs the prepared query.
     void run(QSqlQuery &query, std::initializer_list<QVariant> values) const;
     [[noreturn]] void writeFailed(const QSqlQuery &query) const;
@@ -70,5 +73,6 @@ private:
     QString m_connection;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    Counts m_counts;
     mutable std::array<std::optional<QSqlQuery>, size_t(Statement::Count)> m_prepared;
 };

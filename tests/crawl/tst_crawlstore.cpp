@@ -102,15 +102,31 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("crawl.db"));
+        CrawlStore::Counts counted;
         {
             CrawlStore store(file);
             store.setSetting(QStringLiteral("start"), QStringLiteral("http://s/"));
             store.discover(found("http://s/", Kind::Page, 0), true);
             store.discover(found("http://s/a", Kind::Page, 1), true);
+            store.discover(found("http://s/x.png", Kind::Resource, 1), true);
+            store.discover(found("mailto:a@s", Kind::Other, 1), false);
+            const QList<Row> taken = store.takeQueued(1, false);
+            QCOMPARE(taken.size(), 1);
+            Row outcome = taken.first();
+            outcome.status = 500;
+            store.complete(outcome);
             QCOMPARE(store.takeQueued(1, true).size(), 1);
             store.commit();
+            counted = store.counts();
         }
         CrawlStore store(file);
+        // Counted as the rows changed, and counted from the rows: the same.
+        QCOMPARE(store.counts().done, counted.done);
+        QCOMPARE(store.counts().queued, counted.queued);
+        QCOMPARE(store.counts().broken, counted.broken);
+        QCOMPARE(store.counts().pages, counted.pages);
+        QCOMPARE(counted.done, 2);
+        QCOMPARE(counted.broken, 1);
         QCOMPARE(store.setting(QStringLiteral("start")), QStringLiteral("http://s/"));
         QCOMPARE(store.setting(QStringLiteral("unset")), QString());
         QCOMPARE(addresses(store.takeQueued(5, true)), QStringList({"http://s/", "http://s/a"}));
