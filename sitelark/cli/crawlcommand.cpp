@@ -47,16 +47,16 @@ void writeRows(const CrawlStore &store, const Request &request, bool &broken)
 {
     Output::write(Crawl::headerLine(request.format));
     QByteArray piece;
-    for (const Crawl::Row &row : store.rows()) {
+    store.forEachRow([&](const Crawl::Row &row) {
         broken = broken || row.broken();
         if (request.brokenOnly && !row.broken())
-            continue;
+            return;
         piece += Crawl::rowLine(row, request.format);
         if (piece.size() >= (1 << 20)) {
             Output::write(piece);
             piece.clear();
         }
-    }
+    });
     Output::write(piece);
 }
 

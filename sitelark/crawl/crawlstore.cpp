@@ -261,14 +261,20 @@ CrawlStore::Counts CrawlStore::countRows() const
     return counts;
 }
 
-QList<Row> CrawlStore::rows() const
+void CrawlStore::forEachRow(const std::function<void(const Row &)> &visit) const
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM rows ORDER BY id").arg(RowColumns)))
+        throw Error(QCoreApplication::translate("Crawl", "Не удалось открыть базу обхода \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(m_fileName), query.lastError().text()));
+    while (query.next())
+        visit(rowAt(query));
+}
+
+QList<Row> CrawlStore::rows() const
+{
     QList<Row> rows;
-    if (query.exec(QStringLiteral("SELECT %1 FROM rows ORDER BY id").arg(RowColumns))) {
-        while (query.next())
-            rows << rowAt(query);
-    }
+    forEachRow([&rows](const Row &row) { rows << row; });
     return rows;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -56,6 +57,9 @@ public:
     Counts counts() const { return m_counts; }
     // Every row, in the order the addresses were found.
     QList<Crawl::Row> rows() const;
+    // Each row in turn, in the same order, without holding them all. Throws Error when the rows
+    // cannot be read.
+    void forEachRow(const std::function<void(const Crawl::Row &)> &visit) const;
 
 private:
     enum class Statement { Contains, Discover, TakeQueued, MarkRequesting, Complete, StateAndKind, Count };
