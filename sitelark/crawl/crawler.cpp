@@ -17,12 +17,6 @@ const QString RobotsTextKey = QStringLiteral("robots.text");
 const QByteArray ProductToken = "Sitelark";
 constexpr int MaxRetryAfterSeconds = 60;
 
-QString hostKey(const QString &address)
-{
-    const QUrl url(address);
-    return url.host() + u':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
-}
-
 QString failureText(const Fetched &fetched)
 {
     return fetched.failure ? fetched.failure.reason() : QString();
@@ -103,7 +97,7 @@ void Crawler::loadRobots()
 bool Crawler::takeNext(Row &row)
 {
     for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-        if (m_activePerHost.value(hostKey(it->address)) < m_options.perHost) {
+        if (m_activePerHost.value(SiteScope::siteKey(QUrl(it->address))) < m_options.perHost) {
             row = *it;
             m_waiting.erase(it);
             return true;
@@ -116,7 +110,7 @@ bool Crawler::takeNext(Row &row)
             taken = m_store.takeQueued(1, false);
         if (taken.isEmpty())
             return false;
-        if (m_activePerHost.value(hostKey(taken.constFirst().address)) < m_options.perHost) {
+        if (m_activePerHost.value(SiteScope::siteKey(QUrl(taken.constFirst().address))) < m_options.perHost) {
             row = taken.constFirst();
             return true;
         }
@@ -144,10 +138,10 @@ void Crawler::pump()
 void Crawler::request(const Row &row, Fetcher::Method method, bool retried)
 {
     ++m_active;
-    ++m_activePerHost[hostKey(row.address)];
+    ++m_activePerHost[SiteScope::siteKey(QUrl(row.address))];
     m_fetcher.fetch(QUrl(row.address), method, [this, row, method, retried](const Fetched &fetched) {
         --m_active;
-        --m_activePerHost[hostKey(row.address)];
+        --m_activePerHost[SiteScope::siteKey(QUrl(row.address))];
         if (m_running)
             guarded([&] { answered(row, method, retried, fetched); });
     });

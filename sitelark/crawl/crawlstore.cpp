@@ -36,6 +36,12 @@ Row rowAt(const QSqlQuery &query)
     return row;
 }
 
+Error openFailed(const QString &fileName, const QString &reason)
+{
+    return Error(QCoreApplication::translate("Crawl", "Не удалось открыть базу обхода \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(fileName), reason));
+}
+
 QString connectionName()
 {
     static std::atomic<int> next{0};
@@ -76,8 +82,7 @@ CrawlStore::CrawlStore(const QString &fileName)
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
-        throw Error(QCoreApplication::translate("Crawl", "Не удалось открыть базу обхода \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(fileName), reason));
+        throw openFailed(fileName, reason);
     }
     m_counts = countRows();
 }
@@ -266,8 +271,7 @@ void CrawlStore::forEachRow(const std::function<void(const Row &)> &visit) const
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1 FROM rows ORDER BY id").arg(RowColumns)))
-        throw Error(QCoreApplication::translate("Crawl", "Не удалось открыть базу обхода \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(m_fileName), query.lastError().text()));
+        throw openFailed(m_fileName, query.lastError().text());
     while (query.next())
         visit(rowAt(query));
 }

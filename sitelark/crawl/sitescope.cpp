@@ -25,6 +25,11 @@ QString withoutWww(const QString &host)
 
 SiteScope::SiteScope(const QUrl &start) : m_host(hostKey(start)), m_port(portKey(start)) { }
 
+QString SiteScope::siteKey(const QUrl &address)
+{
+    return hostKey(address) + u':' + QString::number(portKey(address));
+}
+
 bool SiteScope::isWeb(const QUrl &address)
 {
     const QString scheme = address.scheme();

@@ -16,6 +16,10 @@ public:
     // path of a web address that has none.
     static QUrl requested(const QUrl &address);
 
+    // The host (lower case, ASCII form) and port of an address, a scheme's default port counting
+    // as the other's: equal for the addresses of one site.
+    static QString siteKey(const QUrl &address);
+
     // A web address of the start address's host (letter case and IDN spelling aside) and port.
     bool contains(const QUrl &address) const;
     // Whether a redirect of the start page may be followed as the same site: the same host over the
