@@ -22,10 +22,16 @@ QString failureText(const Fetched &fetched)
     return fetched.failure ? fetched.failure.reason() : QString();
 }
 
+QList<Crawl::FoundLink> sentLinks(const Fetched &fetched)
+{
+    return Crawl::htmlLinks(Crawl::htmlAsUtf8(fetched.body, fetched.contentType), fetched.finalAddress);
+}
+
 } // namespace
 
-Crawler::Crawler(CrawlStore &store, const CrawlOptions &options, QObject *parent)
-    : QObject(parent), m_store(store), m_options(options), m_fetcher(options.timeoutMs), m_scope(options.start)
+Crawler::Crawler(CrawlStore &store, const CrawlOptions &options, PageRenderer *renderer, QObject *parent)
+    : QObject(parent), m_store(store), m_options(options), m_fetcher(options.timeoutMs), m_renderer(renderer),
+      m_scope(options.start)
 { }
 
 void Crawler::guarded(const std::function<void()> &work)
@@ -87,7 +93,7 @@ void Crawler::loadRobots()
                                 Row row;
                                 row.address = start.toString();
                                 row.kind = Kind::Robots;
-                                m_store.complete(row);
+                                record(row);
                             }
                             pump();
                         });
@@ -175,19 +181,45 @@ void Crawler::answered(Row row, Fetcher::Method method, bool retried, const Fetc
     if (row.kind == Kind::Page && fetched.status >= 200 && fetched.status < 300 && !fetched.isHtml())
         row.kind = Kind::Resource;
     if (startPage && row.broken()) {
-        m_store.complete(row);
+        record(row);
         m_store.commit();
         throw Error(QCoreApplication::translate("Crawl", "Начальная страница %1 не загрузилась: %2")
                         .arg(row.address, row.error.isEmpty() ? QString::number(row.status) : row.error));
     }
-    if (row.kind == Kind::Page && fetched.isHtml() && m_scope.contains(fetched.finalAddress))
-        discoverLinks(row, fetched);
+    if (row.kind == Kind::Page && fetched.isHtml() && m_scope.contains(fetched.finalAddress)) {
+        if (m_renderer)
+            return render(row, fetched);
+        discoverLinks(row, sentLinks(fetched));
+    }
+    record(row);
+    pump();
+}
+
+void Crawler::render(const Row &page, const Fetched &fetched)
+{
+    ++m_active; // the slot stays taken while the page renders
+    m_renderer->render(fetched.finalAddress,
+                       [this, page, fetched](const QList<Crawl::FoundLink> &links, const QString &error) {
+                           --m_active;
+                           if (!m_running)
+                               return;
+                           guarded([&] {
+                               // A page the engine could not show still has the links its HTML names.
+                               discoverLinks(page, error.isEmpty() ? links : sentLinks(fetched));
+                               record(page);
+                               pump();
+                           });
+                       });
+}
+
+void Crawler::record(const Row &row)
+{
     m_store.complete(row);
+    emit recorded(row);
     if (++m_sinceCommit >= CommitEvery) {
         m_store.commit();
         m_sinceCommit = 0;
     }
-    pump();
 }
 
 Row Crawler::classified(const QUrl &address, bool pageLink, int depth) const
@@ -210,10 +242,8 @@ Row Crawler::classified(const QUrl &address, bool pageLink, int depth) const
     return row;
 }
 
-void Crawler::discoverLinks(const Row &page, const Fetched &fetched)
+void Crawler::discoverLinks(const Row &page, const QList<Crawl::FoundLink> &links)
 {
-    const QList<Crawl::FoundLink> links
-        = Crawl::htmlLinks(Crawl::htmlAsUtf8(fetched.body, fetched.contentType), fetched.finalAddress);
     for (const Crawl::FoundLink &link : links) {
         const QUrl address = SiteScope::requested(link.address);
         Row row = classified(address, link.pageLink, page.depth + 1);
@@ -223,8 +253,12 @@ void Crawler::discoverLinks(const Row &page, const Fetched &fetched)
         row.anchor = Crawl::anchorText(link.anchor);
         row.nofollow = link.nofollow;
         const bool queued = Crawl::isRequested(row.kind);
-        if (m_store.discover(row, queued) && row.kind == Kind::Page)
+        if (!m_store.discover(row, queued))
+            continue;
+        if (row.kind == Kind::Page)
             ++m_pages;
+        if (!queued)
+            emit recorded(row);
     }
 }
 
@@ -233,6 +267,8 @@ void Crawler::end(const QString &failure)
     if (!m_running)
         return;
     m_running = false;
+    if (m_renderer)
+        m_renderer->cancel();
     QString text = failure;
     try {
         m_store.commit();

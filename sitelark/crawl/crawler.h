@@ -2,6 +2,7 @@
 
 #include "crawl/crawlstore.h"
 #include "crawl/fetcher.h"
+#include "crawl/pagerenderer.h"
 #include "crawl/robotsrules.h"
 #include "crawl/sitescope.h"
 
@@ -32,7 +33,10 @@ class Crawler : public QObject
     Q_OBJECT
 
 public:
-    Crawler(CrawlStore &store, const CrawlOptions &options, QObject *parent = nullptr);
+    // Without a renderer the links of a page are read from the HTML the server sent; with one,
+    // from the page as the renderer shows it (its status still comes from the crawl's request).
+    Crawler(CrawlStore &store, const CrawlOptions &options, PageRenderer *renderer = nullptr,
+            QObject *parent = nullptr);
 
     // Starts the crawl, or goes on with the store's: the store's start address must be the same.
     void start();
@@ -41,6 +45,8 @@ public:
 
 signals:
     void progress(const CrawlStore::Counts &counts);
+    // A row got its final form: an address answered, or one found that is never requested.
+    void recorded(const Crawl::Row &row);
     // The crawl ended (emitted from the event loop, never from within start() or stop()): failure
     // is empty when it ran to its end or was stopped, and says why when it could not run (the
     // start page did not load, or the store could not be written).
@@ -55,7 +61,9 @@ private:
     bool takeNext(Crawl::Row &row);
     void request(const Crawl::Row &row, Fetcher::Method method, bool retried);
     void answered(Crawl::Row row, Fetcher::Method method, bool retried, const Fetched &fetched);
-    void discoverLinks(const Crawl::Row &page, const Fetched &fetched);
+    void render(const Crawl::Row &page, const Fetched &fetched);
+    void discoverLinks(const Crawl::Row &page, const QList<Crawl::FoundLink> &links);
+    void record(const Crawl::Row &row);
     Crawl::Row classified(const QUrl &address, bool pageLink, int depth) const;
     void end(const QString &failure);
     void guarded(const std::function<void()> &work);
@@ -63,6 +71,7 @@ private:
     CrawlStore &m_store;
     CrawlOptions m_options;
     Fetcher m_fetcher;
+    PageRenderer *m_renderer;
     SiteScope m_scope;
     RobotsRules m_robots;
     QHash<QString, int> m_activePerHost;
