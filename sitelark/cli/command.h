@@ -33,6 +33,8 @@ struct Command
     std::function<void(QCommandLineParser &)> define;
     // Reads the parsed values; throws Error when one is missing or bad (bad usage).
     std::function<Run(const QCommandLineParser &)> prepare;
+    // Runs in the engine program too unless this option (e.g. "--no-render") is given.
+    QString engineUnless = {};
 };
 
 // The positional arguments when there are exactly as many as the names; otherwise bad usage naming

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "cli/command.h"
+#include "crawl/pagerenderer.h"
+
+#include <memory>
 
 // The commands, each in a file of its own.
 namespace Cli {
@@ -10,7 +13,10 @@ Command decodeCommand();
 Command maskCommand();
 Command sitemapCommand();
 Command referersCommand();
-Command crawlCommand();
+// Makes the crawl's renderer of so many engine pages, in the program that links the engine.
+using RendererFactory = std::function<std::unique_ptr<PageRenderer>(int pages, int timeoutMs)>;
+// Without a factory the crawl reads pages as the server sends them only.
+Command crawlCommand(const RendererFactory &renderer = {});
 
 // The commands that need the page engine, as the program without it lists them.
 Command linksEntry();

@@ -27,6 +27,7 @@ struct Request
     bool resume = false;
     Crawl::Format format = Crawl::Format::Csv;
     bool brokenOnly = false;
+    int enginePages = 0; // 0: the pages as the server sends them
 };
 
 int readNumber(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback, int least, int most)
@@ -60,7 +61,7 @@ void writeRows(const CrawlStore &store, const Request &request, bool &broken)
     Output::write(piece);
 }
 
-int crawl(const Request &request)
+int crawl(const Request &request, const RendererFactory &makeRenderer)
 {
     std::optional<QTemporaryDir> temporary;
     QString dbFile = request.dbFile;
@@ -74,7 +75,10 @@ int crawl(const Request &request)
             Text::tr("%1 holds a crawl already: add --resume to go on with it, or name another file").arg(dbFile));
     }
     CrawlStore store(dbFile);
-    Crawler crawler(store, request.options);
+    std::unique_ptr<PageRenderer> renderer;
+    if (request.enginePages > 0)
+        renderer = makeRenderer(request.enginePages, request.options.timeoutMs);
+    Crawler crawler(store, request.options, renderer.get());
     const Interruption::Deferral deferred;
     Progress progress;
     QElapsedTimer clock;
@@ -112,7 +116,7 @@ int crawl(const Request &request)
 
 } // namespace
 
-Command crawlCommand()
+Command crawlCommand(const RendererFactory &renderer)
 {
     struct Options
     {
@@ -121,7 +125,10 @@ Command crawlCommand()
                                  Text::tr("N")};
         QCommandLineOption maxPages{QStringLiteral("max-pages"), Text::tr("Load at most N pages (10000 by default)."),
                                     Text::tr("N")};
-        QCommandLineOption jobs{QStringLiteral("jobs"), Text::tr("Requests at once (16 by default)."), Text::tr("N")};
+        QCommandLineOption jobs{
+            QStringLiteral("jobs"),
+            Text::tr("Engine pages at once (4 by default); with --no-render, requests at once (16 by default)."),
+            Text::tr("N")};
         QCommandLineOption perHost{QStringLiteral("per-host"), Text::tr("Requests at once to one host (4 by default)."),
                                    Text::tr("N")};
         QCommandLineOption noRender{QStringLiteral("no-render"),
@@ -141,40 +148,50 @@ Command crawlCommand()
                                       Text::tr("List only the broken addresses (status 400 or above, or none).")};
     };
     const auto o = std::make_shared<const Options>();
-    return {QStringLiteral("crawl"), Text::tr("Crawls a site from a page and checks every link it finds."), false,
-            [o](QCommandLineParser &parser) {
-                parser.addPositionalArgument(QStringLiteral("URL"), Text::tr("The start page's address."));
-                parser.addOptions({o->depth, o->maxPages, o->jobs, o->perHost, o->noRender, o->external,
-                                   o->ignoreRobots, o->timeout, o->db, o->resume, o->format, o->brokenOnly});
-            },
-            [o](const QCommandLineParser &parser) -> Run {
-                const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
-                Request request;
-                request.options.start = QUrl::fromUserInput(url.trimmed());
-                if (!SiteScope::isWeb(request.options.start) || request.options.start.host().isEmpty())
-                    throw Error(Text::tr("not an http or https address: '%1'").arg(url));
-                if (!parser.isSet(o->noRender))
-                    throw Error(Text::tr("the crawl reads pages as the server sends them only: add --no-render"));
-                request.options.depth = readNumber(parser, o->depth, 3, 0, 1000);
-                request.options.maxPages = readNumber(parser, o->maxPages, 10000, 1, 10000000);
+    Command command{
+        QStringLiteral("crawl"), Text::tr("Crawls a site from a page and checks every link it finds."), false,
+        [o](QCommandLineParser &parser) {
+            parser.addPositionalArgument(QStringLiteral("URL"), Text::tr("The start page's address."));
+            parser.addOptions({o->depth, o->maxPages, o->jobs, o->perHost, o->noRender, o->external, o->ignoreRobots,
+                               o->timeout, o->db, o->resume, o->format, o->brokenOnly});
+        },
+        [o, renderer](const QCommandLineParser &parser) -> Run {
+            const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
+            Request request;
+            request.options.start = QUrl::fromUserInput(url.trimmed());
+            if (!SiteScope::isWeb(request.options.start) || request.options.start.host().isEmpty())
+                throw Error(Text::tr("not an http or https address: '%1'").arg(url));
+            const bool render = !parser.isSet(o->noRender);
+            if (render && !renderer)
+                throw Error(Text::tr("this program cannot render pages: add --no-render"));
+            request.options.depth = readNumber(parser, o->depth, 3, 0, 1000);
+            request.options.maxPages = readNumber(parser, o->maxPages, 10000, 1, 10000000);
+            if (render) {
+                request.enginePages = readNumber(parser, o->jobs, 4, 1, 64);
+                // The links that rendered pages name are checked many at once.
+                request.options.jobs = request.enginePages * 4;
+            } else {
                 request.options.jobs = readNumber(parser, o->jobs, 16, 1, 256);
-                request.options.perHost = readNumber(parser, o->perHost, 4, 1, 256);
-                request.options.timeoutMs = readNumber(parser, o->timeout, 60, 1, 24 * 3600) * 1000;
-                request.options.external = parser.isSet(o->external);
-                request.options.obeyRobots = !parser.isSet(o->ignoreRobots);
-                request.dbFile = parser.value(o->db);
-                request.resume = parser.isSet(o->resume);
-                if (request.resume && request.dbFile.isEmpty())
-                    throw Error(Text::tr("--resume needs --db"));
-                if (parser.isSet(o->format)) {
-                    const std::optional<Crawl::Format> format = Crawl::formatNamed(parser.value(o->format));
-                    if (!format)
-                        throw Error(Text::tr("bad --format '%1' (csv, tsv or jsonl)").arg(parser.value(o->format)));
-                    request.format = *format;
-                }
-                request.brokenOnly = parser.isSet(o->brokenOnly);
-                return [request] { return crawl(request); };
-            }};
+            }
+            request.options.perHost = readNumber(parser, o->perHost, 4, 1, 256);
+            request.options.timeoutMs = readNumber(parser, o->timeout, 60, 1, 24 * 3600) * 1000;
+            request.options.external = parser.isSet(o->external);
+            request.options.obeyRobots = !parser.isSet(o->ignoreRobots);
+            request.dbFile = parser.value(o->db);
+            request.resume = parser.isSet(o->resume);
+            if (request.resume && request.dbFile.isEmpty())
+                throw Error(Text::tr("--resume needs --db"));
+            if (parser.isSet(o->format)) {
+                const std::optional<Crawl::Format> format = Crawl::formatNamed(parser.value(o->format));
+                if (!format)
+                    throw Error(Text::tr("bad --format '%1' (csv, tsv or jsonl)").arg(parser.value(o->format)));
+                request.format = *format;
+            }
+            request.brokenOnly = parser.isSet(o->brokenOnly);
+            return [request, renderer] { return crawl(request, renderer); };
+        }};
+    command.engineUnless = QStringLiteral("--") + o->noRender.names().constFirst();
+    return command;
 }
 
 } // namespace Cli

@@ -34,6 +34,15 @@ const Command *find(const QList<Command> &commands, QStringView name)
     return nullptr;
 }
 
+bool hasOption(int argc, char **argv, const QString &option)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == option)
+            return true;
+    }
+    return false;
+}
+
 // The command named on the command line: the first argument that is not an option (the program's
 // own options take no values).
 QString commandName(int argc, char **argv)
@@ -199,7 +208,8 @@ int main(int argc, char **argv, const std::function<QList<Command>()> &commands,
     // catalogue is loaded.
     const QList<Command> untranslated = commands();
     const Command *command = find(untranslated, commandName(argc, argv));
-    const bool engine = command && command->engine;
+    const bool engine = command
+        && (command->engine || (!command->engineUnless.isEmpty() && !hasOption(argc, argv, command->engineUnless)));
     std::unique_ptr<QCoreApplication> application;
     if (engine && engineApplication)
         application = engineApplication(argc, argv);

@@ -314,10 +314,6 @@
         <translation>Загрузить не более N страниц (по умолчанию 10000).</translation>
     </message>
     <message>
-        <source>Requests at once (16 by default).</source>
-        <translation>Одновременных запросов (по умолчанию 16).</translation>
-    </message>
-    <message>
         <source>Requests at once to one host (4 by default).</source>
         <translation>Одновременных запросов к одному хосту (по умолчанию 4).</translation>
     </message>
@@ -370,16 +366,20 @@
         <translation>не адрес http или https: «%1»</translation>
     </message>
     <message>
-        <source>the crawl reads pages as the server sends them only: add --no-render</source>
-        <translation>обход пока читает страницы только так, как их отдаёт сервер: добавьте --no-render</translation>
-    </message>
-    <message>
         <source>--resume needs --db</source>
         <translation>для --resume нужен --db</translation>
     </message>
     <message>
         <source>bad --format &apos;%1&apos; (csv, tsv or jsonl)</source>
         <translation>неверный --format «%1» (csv, tsv или jsonl)</translation>
+    </message>
+    <message>
+        <source>Engine pages at once (4 by default); with --no-render, requests at once (16 by default).</source>
+        <translation>Страниц движка одновременно (по умолчанию 4); с --no-render — одновременных запросов (по умолчанию 16).</translation>
+    </message>
+    <message>
+        <source>this program cannot render pages: add --no-render</source>
+        <translation>эта программа не отображает страницы: добавьте --no-render</translation>
     </message>
 </context>
 </TS>

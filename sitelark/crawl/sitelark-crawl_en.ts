@@ -23,5 +23,13 @@
         <source>Начальная страница %1 не загрузилась: %2</source>
         <translation>the start page %1 did not load: %2</translation>
     </message>
+    <message>
+        <source>Страница не загрузилась за %1 с</source>
+        <translation>The page did not load within %1 s</translation>
+    </message>
+    <message>
+        <source>Страница не загрузилась в движке</source>
+        <translation>The page did not load in the page engine</translation>
+    </message>
 </context>
 </TS>

@@ -31,7 +31,10 @@ class Site
 public:
     Site()
     {
-        server.serve("/", "<a href='/a'>A</a> <a href='/missing'>Нет</a> <img src='/i.png'>");
+        server.serve("/",
+                     "<body><a href='/a'>A</a> <a href='/missing'>Нет</a> <img src='/i.png'><script>"
+                     "document.body.insertAdjacentHTML('beforeend', \"<a href='/s'>скрипт</a>\");</script></body>");
+        server.serve("/s", "<p>s</p>");
         server.serve("/a", "<a href='/'>home</a>");
         server.serve("/i.png", "png", "image/png");
         server.server().Get("/missing", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
@@ -94,6 +97,19 @@ private slots:
         QVERIFY2(result.err.isEmpty(), result.err.constData());
     }
 
+    // Without --no-render the pages load in the page engine: what their scripts add is crawled too.
+    void rendered()
+    {
+        Site site;
+        const CliRun::Result sent = CliRun::run({"crawl", site.url(), "--no-render"});
+        const CliRun::Result rendered = CliRun::run({"crawl", site.url(), "--jobs", "2"});
+        QCOMPARE(rendered.exitCode, 4);
+        QStringList expected = rowsOf(sent.out, true);
+        expected << QStringLiteral("%1/s,200,page,1,%1/,скрипт,no,,").arg(site.url(QString()));
+        std::sort(expected.begin() + 1, expected.end());
+        QCOMPARE(rowsOf(rendered.out, true), expected);
+    }
+
     void formats()
     {
         Site site;
@@ -109,7 +125,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("rendered") << QStringList{"crawl", "http://127.0.0.1/"} << "--no-render";
+        QTest::newRow("engine pages") << QStringList{"crawl", "http://127.0.0.1/", "--jobs", "65"} << "--jobs";
         QTest::newRow("not http") << QStringList{"crawl", "ftp://site.ru/", "--no-render"} << "http or https";
         QTest::newRow("format") << QStringList{"crawl", "http://127.0.0.1/", "--no-render", "--format", "xml"}
                                 << "--format";

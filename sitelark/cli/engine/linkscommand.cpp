@@ -106,9 +106,4 @@ Command linksCommand()
     return command;
 }
 
-QList<Command> engineCommands()
-{
-    return {linksCommand(), thematicCommand()};
-}
-
 } // namespace Cli
