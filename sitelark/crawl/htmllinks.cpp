@@ -29,14 +29,6 @@ QString addressText(const char *value)
     return text;
 }
 
-bool namesNofollow(const char *rel)
-{
-    if (!rel)
-        return false;
-    const QStringList words = QString::fromUtf8(rel).toLower().split(QRegularExpression(QStringLiteral("\\s+")));
-    return words.contains(QStringLiteral("nofollow"));
-}
-
 // The text under a node, and the alt of its images when it has no text of its own.
 QString textUnder(const GumboNode *root)
 {
@@ -109,6 +101,16 @@ qsizetype parsedLength(QByteArrayView html)
     return html.size();
 }
 
+} // namespace
+
+bool relNames(const QString &rel, QStringView word)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return rel.split(space).contains(word);
+}
+
+namespace {
+
 struct OutputDeleter
 {
     void operator()(GumboOutput *output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -116,7 +118,7 @@ struct OutputDeleter
 
 } // namespace
 
-QList<FoundLink> htmlLinks(QByteArrayView utf8, const QUrl &page)
+HtmlPage readHtml(QByteArrayView utf8, const QUrl &page)
 {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // a broken page would otherwise gather an error per fault
@@ -125,7 +127,8 @@ QList<FoundLink> htmlLinks(QByteArrayView utf8, const QUrl &page)
 
     QUrl base = page;
     bool baseSeen = false;
-    QList<FoundLink> links;
+    HtmlPage result;
+    QList<FoundLink> &links = result.links;
     std::vector<const GumboNode *> pending{output->root};
     while (!pending.empty()) {
         const GumboNode *node = pending.back();
@@ -138,6 +141,14 @@ QList<FoundLink> htmlLinks(QByteArrayView utf8, const QUrl &page)
                 base = page.resolved(QUrl(addressText(href)));
                 baseSeen = true;
             }
+        } else if (element.tag == GUMBO_TAG_META) {
+            const char *name = attribute(element, "name");
+            const char *content = attribute(element, "content");
+            if (name && content && QByteArrayView(name).trimmed().compare("robots", Qt::CaseInsensitive) == 0) {
+                if (!result.metaRobots.isEmpty())
+                    result.metaRobots += QStringLiteral(", ");
+                result.metaRobots += QString::fromUtf8(content).trimmed();
+            }
         }
         for (const LinkTag &linkTag : LinkTags) {
             if (element.tag != linkTag.tag)
@@ -148,7 +159,10 @@ QList<FoundLink> htmlLinks(QByteArrayView utf8, const QUrl &page)
             FoundLink link;
             link.address = base.resolved(QUrl(addressText(value)));
             link.pageLink = linkTag.pageLink;
-            link.nofollow = namesNofollow(attribute(element, "rel"));
+            link.rel = QString::fromUtf8(attribute(element, "rel")).toLower();
+            link.nofollow = relNames(link.rel, u"nofollow");
+            if (element.tag == GUMBO_TAG_LINK && result.canonical.isEmpty() && relNames(link.rel, u"canonical"))
+                result.canonical = link.address;
             if (element.tag == GUMBO_TAG_A || element.tag == GUMBO_TAG_AREA)
                 link.anchor
                     = element.tag == GUMBO_TAG_A ? textUnder(node) : QString::fromUtf8(attribute(element, "alt"));
@@ -158,7 +172,12 @@ QList<FoundLink> htmlLinks(QByteArrayView utf8, const QUrl &page)
         for (unsigned i = element.children.length; i-- > 0;)
             pending.push_back(static_cast<const GumboNode *>(element.children.data[i]));
     }
-    return links;
+    return result;
+}
+
+QList<FoundLink> htmlLinks(QByteArrayView utf8, const QUrl &page)
+{
+    return readHtml(utf8, page).links;
 }
 
 QByteArray htmlAsUtf8(const QByteArray &bytes, QByteArrayView contentType)

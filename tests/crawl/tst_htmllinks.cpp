@@ -64,6 +64,21 @@ private slots:
         }
     }
 
+    // What a page says to search engines: its robots metas, its canonical address, each link's rel.
+    void whatAPageSaysToSearchEngines()
+    {
+        const QByteArray html = "<html><head><META NAME=' Robots ' content=' noindex '>"
+                                "<meta name='googlebot' content='nofollow'><meta name='robots' content='nofollow'>"
+                                "<link rel='Canonical' href='/main?x=1'><link rel='canonical' href='/second'></head>"
+                                "<body><a href='/a' rel='UGC Sponsored'>a</a></body></html>";
+        const Crawl::HtmlPage page = Crawl::readHtml(html, QUrl(QStringLiteral("http://site.ru/dir/p")));
+        QCOMPARE(page.metaRobots, QStringLiteral("noindex, nofollow"));
+        QCOMPARE(page.canonical, QUrl(QStringLiteral("http://site.ru/main?x=1")));
+        QCOMPARE(page.links.constLast().rel, QStringLiteral("ugc sponsored"));
+        QVERIFY(!page.links.constLast().nofollow);
+        QCOMPARE(Crawl::readHtml("<p>plain", QUrl(QStringLiteral("http://site.ru/"))).canonical, QUrl());
+    }
+
     void hostileDocuments_data()
     {
         QTest::addColumn<QByteArray>("html");

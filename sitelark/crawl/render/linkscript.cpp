@@ -19,7 +19,7 @@ QString renderedLinksScript()
         if (!address) return;
         seen.add(address);
         out.push([address, anchor.length > 4000 ? anchor.slice(0, 4000) : anchor,
-                  /(^|\s)nofollow(\s|$)/i.test(rel || ''), page]);
+                  (rel || '').toLowerCase(), page]);
     }
     var elements = document.querySelectorAll('a[href], area[href], link[href], img[src], script[src], iframe[src], frame[src]');
     for (var i = 0; i < elements.length; ++i) {
@@ -55,7 +55,13 @@ QList<FoundLink> renderedLinks(const QString &json)
         const QJsonArray row = value.toArray();
         if (row.size() != 4)
             continue;
-        links.append({QUrl(row[0].toString()), row[1].toString(), row[2].toBool(), row[3].toBool()});
+        FoundLink link;
+        link.address = QUrl(row[0].toString());
+        link.anchor = row[1].toString();
+        link.rel = row[2].toString();
+        link.nofollow = relNames(link.rel, u"nofollow");
+        link.pageLink = row[3].toBool();
+        links.append(link);
     }
     return links;
 }

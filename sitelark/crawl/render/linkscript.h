@@ -8,7 +8,7 @@
 // The script that reads a rendered document's links, and the reading of its answer.
 namespace Crawl {
 
-// Returns, as one JSON text, [address, anchor, nofollow, pageLink] for every <a>, <area>, <link>,
+// Returns, as one JSON text, [address, anchor, rel, pageLink] for every <a>, <area>, <link>,
 // <img>, <script>, <iframe> and <frame> in document order, then every other address the document
 // loaded; addresses are absolute, anchors cut to some thousand characters.
 QString renderedLinksScript();
