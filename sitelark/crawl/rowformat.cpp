@@ -27,23 +27,11 @@ QString jsonString(const QString &text)
     return out;
 }
 
-QString jsonLine(const Row &row)
+QString jsonLine(const QStringList &names, const QList<Cell> &cells)
 {
-    const QStringList names = columnNames();
-    const QStringList texts = fields(row);
     QStringList members;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        QString value;
-        if (names[i] == u"status" && texts[i].isEmpty())
-            value = QStringLiteral("null");
-        else if (names[i] == u"depth" || names[i] == u"ms" || (names[i] == u"status" && row.status != NoStatus))
-            value = texts[i];
-        else if (names[i] == u"nofollow")
-            value = row.nofollow ? QStringLiteral("true") : QStringLiteral("false");
-        else
-            value = jsonString(texts[i]);
-        members << jsonString(names[i]) + u':' + value;
-    }
+    for (qsizetype i = 0; i < names.size() && i < cells.size(); ++i)
+        members << jsonString(names[i]) + u':' + (cells[i].json.isEmpty() ? jsonString(cells[i].text) : cells[i].json);
     return u'{' + members.join(u',') + u'}';
 }
 
@@ -107,24 +95,50 @@ QString delimitedLine(const QStringList &texts, QChar separator)
     return quoted.join(separator);
 }
 
-QByteArray headerLine(Format format)
+QByteArray headerLine(const QStringList &names, Format format)
 {
     switch (format) {
-    case Format::Csv: return (delimitedLine(columnNames(), u',') + QStringLiteral("\r\n")).toUtf8();
-    case Format::Tsv: return (tabLine(columnNames()) + u'\n').toUtf8();
+    case Format::Csv: return (delimitedLine(names, u',') + QStringLiteral("\r\n")).toUtf8();
+    case Format::Tsv: return (tabLine(names) + u'\n').toUtf8();
     case Format::Jsonl: break;
     }
     return {};
 }
 
+QByteArray line(const QStringList &names, const QList<Cell> &cells, Format format)
+{
+    if (format == Format::Jsonl)
+        return (jsonLine(names, cells) + u'\n').toUtf8();
+    QStringList texts;
+    texts.reserve(cells.size());
+    for (const Cell &cell : cells)
+        texts << cell.text;
+    return format == Format::Csv ? (delimitedLine(texts, u',') + QStringLiteral("\r\n")).toUtf8()
+                                 : (tabLine(texts) + u'\n').toUtf8();
+}
+
+QByteArray headerLine(Format format)
+{
+    return headerLine(columnNames(), format);
+}
+
 QByteArray rowLine(const Row &row, Format format)
 {
-    switch (format) {
-    case Format::Csv: return (delimitedLine(fields(row), u',') + QStringLiteral("\r\n")).toUtf8();
-    case Format::Tsv: return (tabLine(fields(row)) + u'\n').toUtf8();
-    case Format::Jsonl: return (jsonLine(row) + u'\n').toUtf8();
+    static const QStringList names = columnNames();
+    const QStringList texts = fields(row);
+    QList<Cell> cells;
+    cells.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        Cell cell{texts[i], {}};
+        if (names[i] == u"status")
+            cell.json = texts[i].isEmpty() ? QStringLiteral("null") : row.status != NoStatus ? texts[i] : QString();
+        else if (names[i] == u"depth" || names[i] == u"ms")
+            cell.json = texts[i];
+        else if (names[i] == u"nofollow")
+            cell.json = row.nofollow ? QStringLiteral("true") : QStringLiteral("false");
+        cells << cell;
     }
-    return {};
+    return line(names, cells, format);
 }
 
 } // namespace Crawl

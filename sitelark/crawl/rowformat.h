@@ -22,7 +22,20 @@ QStringList columnNames();
 // and empty for an address that is not requested; nofollow as "yes" or "no".
 QStringList fields(const Row &row);
 
-// The header line of the format (none for JSON lines), with its line end.
+// A field of a results line: its text, and its JSON value as written (a number, true, false,
+// null) when a JSON line does not give the text as a string.
+struct Cell
+{
+    QString text;
+    QString json;
+};
+
+// A header line of the names (none for JSON lines), with its line end.
+QByteArray headerLine(const QStringList &names, Format format);
+// One line of the cells under the names, with its line end (CR LF for CSV, LF otherwise).
+QByteArray line(const QStringList &names, const QList<Cell> &cells, Format format);
+
+// The header line of the crawl's columns.
 QByteArray headerLine(Format format);
 // One row as a line of the format, with its line end (CR LF for CSV, LF otherwise).
 QByteArray rowLine(const Row &row, Format format);
