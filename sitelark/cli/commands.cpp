@@ -18,8 +18,8 @@ Command thematicEntry()
 
 QList<Command> coreCommands()
 {
-    return {linksEntry(),    sitemapCommand(), referersCommand(), encodeCommand(),
-            decodeCommand(), maskCommand(),    thematicEntry(),   crawlCommand()};
+    return {linksEntry(),  sitemapCommand(), referersCommand(), encodeCommand(),   decodeCommand(),
+            maskCommand(), thematicEntry(),  crawlCommand(),    backlinksCommand()};
 }
 
 } // namespace Cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backlinks/donorreader.h"
 #include "cli/command.h"
 #include "crawl/pagerenderer.h"
 
@@ -17,6 +18,10 @@ Command referersCommand();
 using RendererFactory = std::function<std::unique_ptr<PageRenderer>(int pages, int timeoutMs)>;
 // Without a factory the crawl reads pages as the server sends them only.
 Command crawlCommand(const RendererFactory &renderer = {});
+// Makes the backlink check's reader of so many engine pages, in the program that links the engine.
+using DonorReaderFactory = std::function<std::unique_ptr<DonorReader>(int pages, int timeoutMs)>;
+// Without a factory the check reads pages as the server sends them only.
+Command backlinksCommand(const DonorReaderFactory &reader = {});
 
 // The commands that need the page engine, as the program without it lists them.
 Command linksEntry();

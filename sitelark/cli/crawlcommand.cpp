@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "cli/commands.h"
 #include "cli/interruption.h"
+#include "cli/optionvalues.h"
 #include "cli/output.h"
 #include "cli/progress.h"
 #include "crawl/crawler.h"
@@ -29,20 +30,6 @@ struct Request
     bool brokenOnly = false;
     int enginePages = 0; // 0: the pages as the server sends them
 };
-
-int readNumber(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback, int least, int most)
-{
-    if (!parser.isSet(option))
-        return fallback;
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < least || value > most)
-        throw Error(Text::tr("bad --%1 '%2' (a whole number from %3 to %4)")
-                        .arg(option.names().constFirst(), parser.value(option))
-                        .arg(least)
-                        .arg(most));
-    return value;
-}
 
 void writeRows(const CrawlStore &store, const Request &request, bool &broken)
 {
@@ -148,48 +135,43 @@ Command crawlCommand(const RendererFactory &renderer)
                                       Text::tr("List only the broken addresses (status 400 or above, or none).")};
     };
     const auto o = std::make_shared<const Options>();
-    Command command{
-        QStringLiteral("crawl"), Text::tr("Crawls a site from a page and checks every link it finds."), false,
-        [o](QCommandLineParser &parser) {
-            parser.addPositionalArgument(QStringLiteral("URL"), Text::tr("The start page's address."));
-            parser.addOptions({o->depth, o->maxPages, o->jobs, o->perHost, o->noRender, o->external, o->ignoreRobots,
-                               o->timeout, o->db, o->resume, o->format, o->brokenOnly});
-        },
-        [o, renderer](const QCommandLineParser &parser) -> Run {
-            const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
-            Request request;
-            request.options.start = QUrl::fromUserInput(url.trimmed());
-            if (!SiteScope::isWeb(request.options.start) || request.options.start.host().isEmpty())
-                throw Error(Text::tr("not an http or https address: '%1'").arg(url));
-            const bool render = !parser.isSet(o->noRender);
-            if (render && !renderer)
-                throw Error(Text::tr("this program cannot render pages: add --no-render"));
-            request.options.depth = readNumber(parser, o->depth, 3, 0, 1000);
-            request.options.maxPages = readNumber(parser, o->maxPages, 10000, 1, 10000000);
-            if (render) {
-                request.enginePages = readNumber(parser, o->jobs, 4, 1, 64);
-                // The links that rendered pages name are checked many at once.
-                request.options.jobs = request.enginePages * 4;
-            } else {
-                request.options.jobs = readNumber(parser, o->jobs, 16, 1, 256);
-            }
-            request.options.perHost = readNumber(parser, o->perHost, 4, 1, 256);
-            request.options.timeoutMs = readNumber(parser, o->timeout, 60, 1, 24 * 3600) * 1000;
-            request.options.external = parser.isSet(o->external);
-            request.options.obeyRobots = !parser.isSet(o->ignoreRobots);
-            request.dbFile = parser.value(o->db);
-            request.resume = parser.isSet(o->resume);
-            if (request.resume && request.dbFile.isEmpty())
-                throw Error(Text::tr("--resume needs --db"));
-            if (parser.isSet(o->format)) {
-                const std::optional<Crawl::Format> format = Crawl::formatNamed(parser.value(o->format));
-                if (!format)
-                    throw Error(Text::tr("bad --format '%1' (csv, tsv or jsonl)").arg(parser.value(o->format)));
-                request.format = *format;
-            }
-            request.brokenOnly = parser.isSet(o->brokenOnly);
-            return [request, renderer] { return crawl(request, renderer); };
-        }};
+    Command command{QStringLiteral("crawl"), Text::tr("Crawls a site from a page and checks every link it finds."),
+                    false,
+                    [o](QCommandLineParser &parser) {
+                        parser.addPositionalArgument(QStringLiteral("URL"), Text::tr("The start page's address."));
+                        parser.addOptions({o->depth, o->maxPages, o->jobs, o->perHost, o->noRender, o->external,
+                                           o->ignoreRobots, o->timeout, o->db, o->resume, o->format, o->brokenOnly});
+                    },
+                    [o, renderer](const QCommandLineParser &parser) -> Run {
+                        const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
+                        Request request;
+                        request.options.start = QUrl::fromUserInput(url.trimmed());
+                        if (!SiteScope::isWeb(request.options.start) || request.options.start.host().isEmpty())
+                            throw Error(Text::tr("not an http or https address: '%1'").arg(url));
+                        const bool render = !parser.isSet(o->noRender);
+                        if (render && !renderer)
+                            throw Error(Text::tr("this program cannot render pages: add --no-render"));
+                        request.options.depth = readNumber(parser, o->depth, 3, 0, 1000);
+                        request.options.maxPages = readNumber(parser, o->maxPages, 10000, 1, 10000000);
+                        if (render) {
+                            request.enginePages = readNumber(parser, o->jobs, 4, 1, 64);
+                            // The links that rendered pages name are checked many at once.
+                            request.options.jobs = request.enginePages * 4;
+                        } else {
+                            request.options.jobs = readNumber(parser, o->jobs, 16, 1, 256);
+                        }
+                        request.options.perHost = readNumber(parser, o->perHost, 4, 1, 256);
+                        request.options.timeoutMs = readNumber(parser, o->timeout, 60, 1, 24 * 3600) * 1000;
+                        request.options.external = parser.isSet(o->external);
+                        request.options.obeyRobots = !parser.isSet(o->ignoreRobots);
+                        request.dbFile = parser.value(o->db);
+                        request.resume = parser.isSet(o->resume);
+                        if (request.resume && request.dbFile.isEmpty())
+                            throw Error(Text::tr("--resume needs --db"));
+                        request.format = readFormat(parser, o->format);
+                        request.brokenOnly = parser.isSet(o->brokenOnly);
+                        return [request, renderer] { return crawl(request, renderer); };
+                    }};
     command.engineUnless = QStringLiteral("--") + o->noRender.names().constFirst();
     return command;
 }

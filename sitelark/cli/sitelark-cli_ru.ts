@@ -381,5 +381,49 @@
         <source>this program cannot render pages: add --no-render</source>
         <translation>эта программа не отображает страницы: добавьте --no-render</translation>
     </message>
+    <message>
+        <source>no donor pages in %1</source>
+        <translation>в %1 нет страниц-доноров</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages checked</source>
+        <translation>проверено страниц: %1 из %2</translation>
+    </message>
+    <message>
+        <source>The site the links should lead to (its www. form and both schemes alike).</source>
+        <translation>Сайт, на который должны вести ссылки (с www. и без, http и https одинаково).</translation>
+    </message>
+    <message>
+        <source>HOST</source>
+        <translation>ХОСТ</translation>
+    </message>
+    <message>
+        <source>The donor pages, one a line (&quot;page;expected target&quot; too).</source>
+        <translation>Страницы-доноры, по одной в строке (можно «страница;ожидаемая цель»).</translation>
+    </message>
+    <message>
+        <source>Pages at once (4 by default).</source>
+        <translation>Страниц одновременно (по умолчанию 4).</translation>
+    </message>
+    <message>
+        <source>Give up on a page after this time (60 by default).</source>
+        <translation>Сколько ждать страницу (по умолчанию 60).</translation>
+    </message>
+    <message>
+        <source>Checks that donor pages still carry their links to a site.</source>
+        <translation>Проверяет, что страницы-доноры по-прежнему ссылаются на сайт.</translation>
+    </message>
+    <message>
+        <source>missing --site</source>
+        <translation>не задан --site</translation>
+    </message>
+    <message>
+        <source>missing --pages</source>
+        <translation>не задан --pages</translation>
+    </message>
+    <message>
+        <source>bad --site &apos;%1&apos; (a host such as mysite.ru)</source>
+        <translation>неверный --site «%1» (нужен хост, например mysite.ru)</translation>
+    </message>
 </context>
 </TS>

@@ -113,6 +113,7 @@ void Fetcher::finish(const std::shared_ptr<Request> &request, QNetworkReply *rep
                        || (request->method == Method::Get && htmlType(result.contentType)))) {
             result.body = reply->readAll();
         }
+        result.robotsTag = reply->rawHeader("X-Robots-Tag");
         if (status == 429 || status == 503) {
             bool ok = false;
             const int seconds = reply->rawHeader("Retry-After").trimmed().toInt(&ok);

@@ -18,6 +18,7 @@ struct Fetched
     QByteArray body;            // of a GET answer that is HTML, up to the size cap
     LoadFailure failure;        // why there is no answer
     int retryAfterSeconds = -1; // a 429 or 503 answer's Retry-After in seconds; -1 without one
+    QByteArray robotsTag;       // the final answer's X-Robots-Tag headers, joined with ", "
     qint64 ms = 0;
 
     bool isHtml() const;

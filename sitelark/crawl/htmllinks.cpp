@@ -159,6 +159,7 @@ HtmlPage readHtml(QByteArrayView utf8, const QUrl &page)
             FoundLink link;
             link.address = base.resolved(QUrl(addressText(value)));
             link.pageLink = linkTag.pageLink;
+            link.isAnchor = element.tag == GUMBO_TAG_A || element.tag == GUMBO_TAG_AREA;
             link.rel = QString::fromUtf8(attribute(element, "rel")).toLower();
             link.nofollow = relNames(link.rel, u"nofollow");
             if (element.tag == GUMBO_TAG_LINK && result.canonical.isEmpty() && relNames(link.rel, u"canonical"))

@@ -16,6 +16,7 @@ struct FoundLink
     bool nofollow = false; // its rel names nofollow
     QString rel;           // its rel, in lower case, as written
     bool pageLink = false; // <a>, <area>, <iframe>, <frame>: may lead to a page; else a resource
+    bool isAnchor = false; // <a> or <area>: a link a reader follows
 };
 
 // Whether a rel value (in lower case) names the word ("nofollow").

@@ -274,6 +274,7 @@ private slots:
         QTest::newRow("English of the page loads") << "sitelark/browser/sitelark-browser_en.ts";
         QTest::newRow("English of the thematic run") << "sitelark/thematic/sitelark-thematic_en.ts";
         QTest::newRow("English of the site crawl") << "sitelark/crawl/sitelark-crawl_en.ts";
+        QTest::newRow("English of the backlink check") << "sitelark/backlinks/sitelark-backlinks_en.ts";
     }
     void catalogueComplete()
     {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "backlinks/donorpage.h"
+#include "crawl/rowformat.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// The results of a backlink check as lines: one a donor page and acceptor link (one with empty
+// link fields for a page without such a link), in the columns page, status, final, verdict, link,
+// anchor, rel, visible, meta_robots, x_robots, canonical, robots_txt, error.
+namespace Backlinks {
+
+QStringList columnNames();
+// The page's lines of the format, each with its line end, and whether every verdict is ok.
+QByteArray pageLines(const DonorPage &page, Crawl::Format format, bool &allOk);
+
+} // namespace Backlinks
