@@ -8,9 +8,6 @@
 #include "cli/progress.h"
 #include "referer/keywordtext.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 namespace Cli {
 
 namespace {
@@ -47,17 +44,8 @@ int check(const Request &request, const DonorReaderFactory &makeReader)
         pages.insert(page.donor.page, page);
         progress.show(Text::tr("%1 of %2 pages checked").arg(pages.size()).arg(list.donors.size()));
     });
-    QEventLoop loop;
-    QObject::connect(&checker, &BacklinkChecker::finished, &loop, &QEventLoop::quit);
-    QTimer interruption;
-    QObject::connect(&interruption, &QTimer::timeout, &checker, [&] {
-        if (Interruption::requested())
-            checker.stop();
-    });
-    interruption.start(50);
     checker.start();
-    loop.exec();
-    if (Interruption::requested())
+    if (Interruption::runUntil(&checker, &BacklinkChecker::finished, [&checker] { checker.stop(); }))
         return Interruption::status();
     bool allOk = true;
     QByteArray out = Crawl::headerLine(Backlinks::columnNames(), request.format);

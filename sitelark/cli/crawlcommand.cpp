@@ -8,10 +8,8 @@
 #include "crawl/rowformat.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <optional>
 
 namespace Cli {
@@ -79,20 +77,9 @@ int crawl(const Request &request, const RendererFactory &makeRenderer)
                           .arg(QString::number(counts.done / seconds, 'f', 1)));
     });
     QString failure;
-    QEventLoop loop;
-    QObject::connect(&crawler, &Crawler::finished, &loop, [&](const QString &text) {
-        failure = text;
-        loop.quit();
-    });
-    QTimer interruption;
-    QObject::connect(&interruption, &QTimer::timeout, &crawler, [&] {
-        if (Interruption::requested())
-            crawler.stop();
-    });
-    interruption.start(50);
+    QObject::connect(&crawler, &Crawler::finished, [&failure](const QString &text) { failure = text; });
     crawler.start();
-    loop.exec();
-    if (Interruption::requested())
+    if (Interruption::runUntil(&crawler, &Crawler::finished, [&crawler] { crawler.stop(); }))
         return Interruption::status();
     if (!failure.isEmpty())
         throw Error(QStringLiteral("%1: %2").arg(request.options.start.toString(), failure));
