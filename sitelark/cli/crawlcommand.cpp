@@ -76,6 +76,10 @@ int crawl(const Request &request, const RendererFactory &makeRenderer)
                           .arg(counts.broken)
                           .arg(QString::number(counts.done / seconds, 'f', 1)));
     });
+    QObject::connect(&crawler, &Crawler::notice, [&progress](const QString &text) {
+        progress.clear();
+        Output::error(QStringLiteral("crawl: %1").arg(text));
+    });
     QString failure;
     QObject::connect(&crawler, &Crawler::finished, [&failure](const QString &text) { failure = text; });
     crawler.start();

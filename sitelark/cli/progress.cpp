@@ -31,9 +31,15 @@ Progress::Progress() : m_enabled(stderrIsTerminal()) { }
 
 Progress::~Progress()
 {
+    clear();
+}
+
+void Progress::clear()
+{
     if (m_shown) {
         std::fputs(ClearLine, stderr);
         std::fflush(stderr);
+        m_shown = false;
     }
 }
 

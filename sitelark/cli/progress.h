@@ -15,6 +15,8 @@ public:
     Progress &operator=(const Progress &) = delete;
 
     void show(const QString &text);
+    // Clears the line, so that a message can take it; the next show() draws it again.
+    void clear();
 
 private:
     bool m_enabled = false;

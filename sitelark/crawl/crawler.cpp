@@ -173,6 +173,8 @@ void Crawler::answered(Row row, Fetcher::Method method, bool retried, const Fetc
             throw Error(QCoreApplication::translate("Crawl", "Начальная страница перенаправляет на другой сайт: %1")
                             .arg(fetched.finalAddress.toString()));
         m_scope = SiteScope(fetched.finalAddress);
+        emit notice(QCoreApplication::translate("Crawl", "Начальная страница перенаправляет на %1: обходится этот сайт")
+                        .arg(fetched.finalAddress.toString()));
     }
     row.status = fetched.status == 0 ? Crawl::NoStatus : fetched.status;
     row.error = failureText(fetched);

@@ -45,6 +45,9 @@ public:
 
 signals:
     void progress(const CrawlStore::Counts &counts);
+    // Something the user should know about the crawl that goes on (the start page moved to the
+    // site's other form).
+    void notice(const QString &text);
     // A row got its final form: an address answered, or one found that is never requested.
     void recorded(const Crawl::Row &row);
     // The crawl ended (emitted from the event loop, never from within start() or stop()): failure

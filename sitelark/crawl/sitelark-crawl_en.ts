@@ -31,5 +31,9 @@
         <source>Страница не загрузилась в движке</source>
         <translation>The page did not load in the page engine</translation>
     </message>
+    <message>
+        <source>Начальная страница перенаправляет на %1: обходится этот сайт</source>
+        <translation>The start page redirects to %1: that site is crawled</translation>
+    </message>
 </context>
 </TS>
