@@ -39,9 +39,11 @@ EnginePagePool::EnginePagePool(int pages, int timeoutMs, QObject *parent)
 
 EnginePagePool::~EnginePagePool()
 {
-    // The pages go before their profile.
+    // The pages go before their profile, those on their way out too.
     for (const auto &slot : m_slots)
         slot->page.reset();
+    for (const QPointer<QWebEnginePage> &page : m_retired)
+        delete page.data();
 }
 
 void EnginePagePool::replacePage(Slot &slot)
@@ -50,7 +52,9 @@ void EnginePagePool::replacePage(Slot &slot)
     if (slot.page) {
         slot.page->disconnect(this);
         // Deleted from the event loop: the engine may be inside one of its calls.
-        slot.page.release()->deleteLater();
+        std::erase_if(m_retired, [](const QPointer<QWebEnginePage> &page) { return page.isNull(); });
+        m_retired.emplace_back(slot.page.release());
+        m_retired.back()->deleteLater();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -50,6 +51,7 @@ private:
 
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::vector<std::unique_ptr<Slot>> m_slots;
+    std::vector<QPointer<QWebEnginePage>> m_retired; // replaced, deleted from the event loop
     std::deque<Waiting> m_waiting;
     int m_timeoutMs;
 };
