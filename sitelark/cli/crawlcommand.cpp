@@ -136,8 +136,8 @@ Command crawlCommand(const RendererFactory &renderer)
                     [o, renderer](const QCommandLineParser &parser) -> Run {
                         const QString url = positionalArguments(parser, {QStringLiteral("URL")}).constFirst();
                         Request request;
-                        request.options.start = QUrl::fromUserInput(url.trimmed());
-                        if (!SiteScope::isWeb(request.options.start) || request.options.start.host().isEmpty())
+                        request.options.start = SiteScope::startAddress(url);
+                        if (!request.options.start.isValid())
                             throw Error(Text::tr("not an http or https address: '%1'").arg(url));
                         const bool render = !parser.isSet(o->noRender);
                         if (render && !renderer)

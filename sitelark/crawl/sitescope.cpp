@@ -36,6 +36,12 @@ bool SiteScope::isWeb(const QUrl &address)
     return scheme.compare(u"http", Qt::CaseInsensitive) == 0 || scheme.compare(u"https", Qt::CaseInsensitive) == 0;
 }
 
+QUrl SiteScope::startAddress(const QString &typed)
+{
+    const QUrl address = QUrl::fromUserInput(typed.trimmed());
+    return isWeb(address) && !address.host().isEmpty() ? address : QUrl();
+}
+
 QUrl SiteScope::requested(const QUrl &address)
 {
     QUrl requested = address.adjusted(QUrl::RemoveFragment);

@@ -12,6 +12,9 @@ public:
 
     // http or https, in any letter case.
     static bool isWeb(const QUrl &address);
+    // The start address as the user typed it ("site.ru" is taken for http://site.ru); an invalid
+    // address when it is not an http or https address with a host.
+    static QUrl startAddress(const QString &typed);
     // The address as the crawl requests and stores it: without its fragment, and with "/" for the
     // path of a web address that has none.
     static QUrl requested(const QUrl &address);

@@ -73,6 +73,34 @@ private slots:
         QCOMPARE(SiteScope(QUrl(start)).contains(QUrl(address)), inside);
     }
 
+    void startAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("start"); // empty: refused
+        QTest::newRow("http") << "http://site.ru/a"
+                              << "http://site.ru/a";
+        QTest::newRow("https, spaces around") << "  https://site.ru  "
+                                              << "https://site.ru";
+        QTest::newRow("without a scheme") << "site.ru/a"
+                                          << "http://site.ru/a";
+        QTest::newRow("ftp") << "ftp://site.ru/"
+                             << "";
+        QTest::newRow("mailto") << "mailto:me@site.ru"
+                                << "";
+        QTest::newRow("scheme alone") << "http://"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void startAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, start);
+        const QUrl address = SiteScope::startAddress(typed);
+        QCOMPARE(address.isValid() ? address.toString() : QString(), start);
+    }
+
     void startRedirects_data()
     {
         QTest::addColumn<QString>("to");
