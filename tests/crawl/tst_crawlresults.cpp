@@ -1,6 +1,7 @@
-// The crawl's site scope and its results as CSV, TSV and JSON lines.
+// The crawl's site scope and its results as CSV, TSV, JSON lines and CSV for spreadsheets.
 #include "crawl/rowformat.h"
 #include "crawl/sitescope.h"
+#include "crawl/spreadsheetcsv.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -217,6 +218,28 @@ private slots:
         row.kind = Kind::Other;
         QCOMPARE(Crawl::rowLine(row, Format::Csv), "mailto:me@site.ru,,other,0,,,no,,,0\r\n");
         QVERIFY(Crawl::rowLine(row, Format::Jsonl).contains("\"status\":null"));
+    }
+
+    void spreadsheetLine_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << QStringList{"http://site.ru/", "200", "страница"}
+                               << QByteArray("http://site.ru/;200;страница\r\n");
+        QTest::newRow("separator, quote, line break") << QStringList{"a;b", "say \"hi\"", "one\ntwo", "x,y"}
+                                                      << QByteArray("\"a;b\";\"say \"\"hi\"\"\";\"one\ntwo\";x,y\r\n");
+        QTest::newRow("formulas kept as text")
+            << QStringList{"=1+2", "+7", "-x", "@SUM(A1)", "a=b", ""} << QByteArray("'=1+2;'+7;'-x;'@SUM(A1);a=b;\r\n");
+        QTest::newRow("quoted formula") << QStringList{"=HYPERLINK(\"x\";1)"}
+                                        << QByteArray("\"'=HYPERLINK(\"\"x\"\";1)\"\r\n");
+    }
+
+    void spreadsheetLine()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QByteArray, line);
+        QCOMPARE(Crawl::SpreadsheetCsv::line(fields), line);
+        QCOMPARE(Crawl::SpreadsheetCsv::start(), QByteArray("\xEF\xBB\xBF"));
     }
 
     void formatNames()
