@@ -96,15 +96,21 @@ LinkListWidget::SaveDialog LinkListWidget::linksSaveDialog()
 
 QString LinkListWidget::saveAs(const SaveDialog &dialog, const QString &proposedName, bool withoutHttp)
 {
-    QString fileName = Dialogs::saveFileName(window(), dialog.caption, proposedName, dialog.filter);
+    return saveTexts(window(), dialog, proposedName, withoutHttp ? SavedList::withoutHttp(texts()) : texts());
+}
+
+QString LinkListWidget::saveTexts(QWidget *parent, const SaveDialog &dialog, const QString &proposedName,
+                                  const QStringList &texts)
+{
+    QString fileName = Dialogs::saveFileName(parent, dialog.caption, proposedName, dialog.filter);
     if (fileName.isEmpty()) {
         if (!dialog.cancelledMessage.isEmpty())
-            Dialogs::showMessage(window(), dialog.cancelledMessage);
+            Dialogs::showMessage(parent, dialog.cancelledMessage);
         return QString();
     }
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".txt");
-    SavedList::write(fileName, withoutHttp ? SavedList::withoutHttp(texts()) : texts());
+    SavedList::write(fileName, texts);
     return fileName;
 }
 

@@ -67,6 +67,9 @@ public:
     // and writes the texts (without a leading "http://" when asked); returns the name written, or
     // an empty text when the user cancelled. A name without an extension gets ".txt".
     QString saveAs(const SaveDialog &dialog, const QString &proposedName, bool withoutHttp);
+    // The same for texts of another list, over the parent window.
+    static QString saveTexts(QWidget *parent, const SaveDialog &dialog, const QString &proposedName,
+                             const QStringList &texts);
 
     // The horizontal extent: the widest entry plus 2 pixels. Measuring every entry costs time on
     // long lists, so the owner asks for it when a fill is complete.
