@@ -1,5 +1,6 @@
 // The crawl as the server sends the pages, against a generated site on 127.0.0.1.
 #include "crawl/crawler.h"
+#include "htmlpage.h"
 #include "localserver.h"
 
 #include <QSignalSpy>
@@ -12,11 +13,6 @@ using Crawl::Kind;
 using Crawl::Row;
 
 namespace {
-
-std::string page(const std::string &links)
-{
-    return "<!doctype html><html><body>" + links + "</body></html>";
-}
 
 // A site of known pages at known depths, with the faults a crawl meets.
 class TestSite
