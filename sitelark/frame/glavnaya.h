@@ -52,6 +52,7 @@ signals:
     void refererGeneratorRequested();
     void thematicSearchRequested();
     void cyrillicCodecRequested();
+    void siteCrawlRequested();
     // "Поддержать разработчика": the menu entry shows the support window as it was left, the label
     // with its close button usable.
     void supportRequested();

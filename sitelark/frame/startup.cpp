@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "base/version.h"
+#include "crawl/ui/sitecrawl.h"
 #include "desktop/desktopsetup.h"
 #include "frame/glavnaya.h"
 #include "frame/kosh.h"
@@ -47,6 +48,7 @@ QList<QWidget *> createWindows()
     created << (Form8 = new TForm8([] { return std::make_unique<WebEngineBrowser>(); }));
     created << (Form9 = new TForm9);
     created << (Form11 = new TForm11);
+    created << (FormSiteCrawl = new TFormSiteCrawl);
     connectWindows();
     return created;
 }
@@ -61,6 +63,7 @@ void connectWindows()
     opens(&TForm1::refererGeneratorRequested, Form6);
     opens(&TForm1::thematicSearchRequested, Form8);
     opens(&TForm1::cyrillicCodecRequested, Form9);
+    opens(&TForm1::siteCrawlRequested, FormSiteCrawl);
     opens(&TForm1::supportRequested, Form4);
     QObject::connect(Form1, &TForm1::supportClosableRequested, Form4, guarded([] { Form4->showClosable(); }));
 
@@ -77,6 +80,7 @@ void connectWindows()
 
 void destroyWindows()
 {
+    delete FormSiteCrawl;
     delete Form11;
     delete Form9;
     delete Form8;
@@ -97,6 +101,7 @@ void destroyWindows()
     Form8 = nullptr;
     Form9 = nullptr;
     Form11 = nullptr;
+    FormSiteCrawl = nullptr;
 }
 
 } // namespace Startup

@@ -10,3 +10,4 @@ TForm7 *Form7 = nullptr;
 TForm8 *Form8 = nullptr;
 TForm9 *Form9 = nullptr;
 TForm11 *Form11 = nullptr;
+TFormSiteCrawl *FormSiteCrawl = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 
-// The ten windows of Sitelark. Each is created once, in this order, by the program start
+// The windows of Sitelark. Each is created once, in this order, by the program start
 // (Startup::createWindows), hidden rather than destroyed on close, and reached through its
 // instance only by the program start, which connects what one window asks of another
 // (Startup::connectWindows). Their object names are the instance names.
 //
 // "Инструменты" is both the main menu's first entry and the pop-up menu of the main window's
-// button of that name; the two hold the same five entries.
+// button of that name; the two hold the same six entries.
 //
 // Form1   TForm1   frame/glavnaya
 //     The main window: the site address, the link finder and its list. Shown at program start.
@@ -34,6 +34,8 @@
 //     кириллицы".
 // Form11  TForm11  frame/newyear
 //     New-Year greeting, shown once within its dates by the start-up window's update check.
+// FormSiteCrawl  TFormSiteCrawl  crawl/ui/sitecrawl
+//     Site crawl and link check. "Инструменты" > "Проверка ссылок сайта".
 
 class TForm1;
 class TForm2;
@@ -45,6 +47,7 @@ class TForm7;
 class TForm8;
 class TForm9;
 class TForm11;
+class TFormSiteCrawl;
 
 extern TForm1 *Form1;
 extern TForm2 *Form2;
@@ -56,3 +59,4 @@ extern TForm7 *Form7;
 extern TForm8 *Form8;
 extern TForm9 *Form9;
 extern TForm11 *Form11;
+extern TFormSiteCrawl *FormSiteCrawl;

@@ -51,8 +51,8 @@ private slots:
 
     void windowsAreCreatedOnceInOrder()
     {
-        const QStringList expected
-            = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form11"};
+        const QStringList expected = {"Form1", "Form2", "Form3", "Form4",  "Form5",        "Form6",
+                                      "Form7", "Form8", "Form9", "Form11", "FormSiteCrawl"};
         QStringList names;
         for (QWidget *w : std::as_const(m_program->windows)) {
             names << w->objectName();
@@ -85,6 +85,8 @@ private slots:
                                << "Кодирование/декодирование кириллицы";
         QTest::newRow("greeting") << "Form11"
                                   << "С Новым годом - Sitelark";
+        QTest::newRow("site crawl") << "FormSiteCrawl"
+                                    << "Проверка ссылок сайта";
     }
 
     void captions()
@@ -172,10 +174,12 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("tools") << "N2"
-                               << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
+                               << QStringList{"Определение маски",
+                                              "Парсер ссылок карты сайта (xml)",
                                               "Генератор поисковых HTTP-Referer'ов",
                                               "Подбор тематических сайтов (Yandex)",
-                                              "Кодирование и декодирование кириллицы"};
+                                              "Кодирование и декодирование кириллицы",
+                                              "Проверка ссылок сайта"};
         // A separator is a line alone: styles draw a separator's text in it.
         QTest::newRow("help") << "N5"
                               << QStringList{"Сайт",    "Поддержать разработчика", "Заказ программ", "<line>",
@@ -184,10 +188,12 @@ private slots:
                                      << QStringList{"Открыть в браузере", "Скопировать адрес страницы", "<line>",
                                                     "Удалить"};
         QTest::newRow("popup") << "PopupMenu2"
-                               << QStringList{"Определение маски", "Парсер ссылок карты сайта (xml)",
+                               << QStringList{"Определение маски",
+                                              "Парсер ссылок карты сайта (xml)",
                                               "Генератор поисковых HTTP-Referer'ов",
                                               "Подбор тематических сайтов (Yandex)",
-                                              "Кодирование и декодирование кириллицы"};
+                                              "Кодирование и декодирование кириллицы",
+                                              "Проверка ссылок сайта"};
     }
 
     void menus()
@@ -231,6 +237,10 @@ private slots:
                              << "Form9" << true;
         QTest::newRow("N18") << "N18"
                              << "Form9" << true;
+        QTest::newRow("SiteCrawl1") << "SiteCrawl1"
+                                    << "FormSiteCrawl" << false;
+        QTest::newRow("SiteCrawl2") << "SiteCrawl2"
+                                    << "FormSiteCrawl" << false;
         QTest::newRow("N13 support") << "N13"
                                      << "Form4" << true;
     }

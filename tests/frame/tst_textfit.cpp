@@ -1,7 +1,7 @@
+#include "desktop/windowfont.h"
 #include "testprogram.h"
 #include "testwidgets.h"
 #include "textfit.h"
-#include "desktop/windowfont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -69,6 +69,7 @@ void TestTextFit::windowTexts_data()
     QTest::newRow("thematic sites") << "Form8" << none;
     QTest::newRow("codec") << "Form9" << QList<TextFit::Overlay>{{QStringLiteral("Button3"), QStringLiteral("Memo1")}};
     QTest::newRow("greeting") << "Form11" << none;
+    QTest::newRow("site crawl") << "FormSiteCrawl" << none;
 }
 
 void TestTextFit::windowTexts()
