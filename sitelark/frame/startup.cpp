@@ -1,6 +1,8 @@
 #include "frame/startup.h"
 
 #include "base/version.h"
+#include "crawl/crawler.h"
+#include "crawl/render/enginepagerenderer.h"
 #include "crawl/ui/sitecrawl.h"
 #include "desktop/desktopsetup.h"
 #include "frame/glavnaya.h"
@@ -48,7 +50,9 @@ QList<QWidget *> createWindows()
     created << (Form8 = new TForm8([] { return std::make_unique<WebEngineBrowser>(); }));
     created << (Form9 = new TForm9);
     created << (Form11 = new TForm11);
-    created << (FormSiteCrawl = new TFormSiteCrawl);
+    created << (FormSiteCrawl = new TFormSiteCrawl([](int pages, QObject *parent) {
+                    return std::make_unique<EnginePageRenderer>(pages, CrawlOptions().timeoutMs, parent);
+                }));
     connectWindows();
     return created;
 }

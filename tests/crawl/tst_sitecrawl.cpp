@@ -1,5 +1,6 @@
 // The site crawl window against a small site on 127.0.0.1, and its table, filter and files.
 #include "base/programfolder.h"
+#include "crawl/render/enginepagerenderer.h"
 #include "crawl/ui/crawlfilter.h"
 #include "crawl/ui/crawlresultsmodel.h"
 #include "crawl/ui/crawltablefiles.h"
@@ -32,8 +33,8 @@ using Crawl::Row;
 
 namespace {
 
-// Five pages, a missing one, a redirect, a mail link and a link to another site; and under /g/ a
-// site without end, each page a little slow.
+// Five pages, a missing one, a redirect, a mail link and a link to another site; a page whose script
+// adds a link; and under /g/ a site without end, each page a little slow.
 class TestSite
 {
 public:
@@ -47,6 +48,10 @@ public:
         site.serve("/a", page("<a href='/b'>B; \"quoted\"</a>"));
         site.serve("/b", page("<a href='/c'>=1+2</a>"));
         site.serve("/c", page(""));
+        site.serve("/js",
+                   page("<a href='/c'>c</a><script>document.body.insertAdjacentHTML('beforeend', "
+                        "\"<a href='/scripted'>s</a>\");</script>"));
+        site.serve("/scripted", page(""));
         site.server().Get("/missing", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
         site.server().Get("/redirect",
                           [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/c", 301); });
@@ -213,6 +218,40 @@ private slots:
         QCOMPARE(shownRow(form, site.other.url(QStringLiteral("/ext"))), -1);
         QCOMPARE(child<QLabel>(form, "Label5")->text(), QStringLiteral("Готово: 7, в очереди: 0, битых: 1"));
         QVERIFY(child<QLineEdit>(form, "Edit1")->isEnabled());
+    }
+
+    void renderedOrAsSent_data()
+    {
+        QTest::addColumn<bool>("asSent");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("scripts run") << false << QStringList{"/c", "/js", "/scripted"};
+        QTest::newRow("Без выполнения скриптов") << true << QStringList{"/c", "/js"};
+    }
+
+    void renderedOrAsSent()
+    {
+        QFETCH(bool, asSent);
+        QFETCH(QStringList, paths);
+        TestSite site;
+        QList<int> made; // the engine pages of each renderer made
+        TFormSiteCrawl form([&made](int pages, QObject *parent) {
+            made << pages;
+            return std::make_unique<EnginePageRenderer>(pages, 20000, parent);
+        });
+        form.showWindow();
+        QVERIFY(!child<QCheckBox>(form, "CheckBox1")->isChecked());
+        child<QCheckBox>(form, "CheckBox1")->setChecked(asSent);
+        QCOMPARE(child<QSpinBox>(form, "SpinEdit3")->isEnabled(), !asSent);
+        child<QSpinBox>(form, "SpinEdit3")->setValue(2);
+        QVERIFY(crawl(form, site.url("/js")));
+        QVERIFY2(m_dialogs->messages.isEmpty(), qPrintable(m_dialogs->texts().join(u'\n')));
+        QStringList expected;
+        for (const QString &path : std::as_const(paths))
+            expected << site.url(path.toLatin1().constData());
+        QStringList shown = columnTexts(form, CrawlResultsModel::Address);
+        shown.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(made, asSent ? QList<int>() : QList<int>{2});
     }
 
     void filter_data()

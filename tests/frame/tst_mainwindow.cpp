@@ -265,6 +265,14 @@ private slots:
         QVERIFY(Form1->isEnabled());
     }
 
+    void siteCrawlRendersPagesByDefault()
+    {
+        auto *asSent = in<QCheckBox>("FormSiteCrawl", "CheckBox1");
+        QVERIFY(asSent);
+        QVERIFY(asSent->isEnabled());
+        QVERIFY(!asSent->isChecked());
+    }
+
     void aboutBox()
     {
         Form1->findChild<QAction *>("N6")->trigger();

@@ -139,8 +139,11 @@ void TFormSiteCrawl::startCrawl()
     m_results->clear();
     showProgress({});
     std::unique_ptr<PageRenderer> renderer;
-    if (m_rendererFactory && !ui->CheckBox1->isChecked())
+    if (m_rendererFactory && !ui->CheckBox1->isChecked()) {
         renderer = m_rendererFactory(ui->SpinEdit3->value(), nullptr);
+        // The links that rendered pages name are checked many at once.
+        options.jobs = ui->SpinEdit3->value() * 4;
+    }
     m_run = std::make_unique<CrawlRun>(options, std::move(renderer));
     Crawler &crawler = m_run->crawler();
     connect(&crawler, &Crawler::recorded, m_results, &CrawlResultsModel::append);
@@ -170,10 +173,8 @@ void TFormSiteCrawl::showProgress(const CrawlStore::Counts &counts)
 {
     ui->ProgressBar1->setMaximum(int(std::max<qsizetype>(1, counts.done + counts.queued)));
     ui->ProgressBar1->setValue(int(counts.done));
-    ui->Label5->setText(QStringLiteral("Готово: %1, в очереди: %2, битых: %3")
-                            .arg(counts.done)
-                            .arg(counts.queued)
-                            .arg(counts.broken));
+    ui->Label5->setText(
+        QStringLiteral("Готово: %1, в очереди: %2, битых: %3").arg(counts.done).arg(counts.queued).arg(counts.broken));
 }
 
 void TFormSiteCrawl::setCrawling(bool crawling)
