@@ -1,5 +1,6 @@
 #include "base/linkentry.h"
 
+#include "base/textsearch.h"
 #include "base/webaddress.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace LinkEntries {
 
 bool contains(const QString &entry, const QString &text)
 {
-    if (entry.contains(text))
+    if (containsText(entry, text))
         return true;
     // The shown form differs only where escapes and encoded host labels became non-ASCII letters,
     // so a text of ASCII alone finds nothing more in it.

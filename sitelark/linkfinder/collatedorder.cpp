@@ -1,7 +1,14 @@
 #include "linkfinder/collatedorder.h"
 
+#include <QHash>
+#include <QList>
+#include <QMutex>
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <numeric>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -13,93 +20,126 @@ int sign(int value)
     return (value > 0) - (value < 0);
 }
 
+bool isPrintableAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return char16_t(c.unicode() - FirstPrintable) <= LastPrintable - FirstPrintable;
+    });
+}
+
+// The first position below n where a and b differ, n where they do not; eight characters at a
+// time where the processor has the instructions for it.
+qsizetype firstDifference(const char16_t *a, const char16_t *b, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        if (const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, y))); same != 0xFFFF)
+            return i + std::countr_one(same) / 2;
+    }
+#endif
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 } // namespace
 
-CollatedOrder::CollatedOrder(const QLocale &locale) : m_collator(locale)
+// A locale's case-insensitive collator and, where they stand for it, the ranks of the printable
+// ASCII characters.
+struct CollatedOrder::Collation
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    explicit Collation(const QLocale &locale);
+
+    // Compares texts of printable ASCII as their ranks do: equal characters have equal ranks, so
+    // only the characters where the texts differ are looked up.
+    int compareRanks(QStringView a, QStringView b) const
+    {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0;; ++i) {
+            i += firstDifference(a.utf16() + i, b.utf16() + i, n - i);
+            if (i == n)
+                return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+            if (const int c = int(rank[a[i].unicode()]) - int(rank[b[i].unicode()]))
+                return c;
+        }
+    }
+
+    QCollator collator;
+    std::array<quint8, 128> rank{};
+    bool ranksHold = false;
+};
+
+CollatedOrder::Collation::Collation(const QLocale &locale) : collator(locale)
+{
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
 
     QList<QString> characters;
     for (char16_t c = FirstPrintable; c <= LastPrintable; ++c)
         characters.append(QString(QChar(c)));
     std::stable_sort(characters.begin(), characters.end(),
-                     [&](const QString &a, const QString &b) { return m_collator.compare(a, b) < 0; });
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     quint8 next = 0;
     for (qsizetype i = 0; i < characters.size(); ++i) {
-        if (i == 0 || m_collator.compare(characters[i - 1], characters[i]) != 0)
+        if (i == 0 || collator.compare(characters[i - 1], characters[i]) != 0)
             ++next;
-        m_rank[characters[i].front().unicode()] = next;
+        rank[characters[i].front().unicode()] = next;
     }
 
     // The ranks stand for the collator only if every pair of characters sorts as its ranks say:
     // walk all pairs in rank order and ask the collator about each neighbour.
-    m_ranksHold = true;
-    qsizetype previous = -1;
+    QString previous;
     for (const QString &a : std::as_const(characters)) {
         for (const QString &b : std::as_const(characters)) {
-            const qsizetype current = add(a + b);
-            if (previous >= 0) {
-                const Entry &p = m_entries[size_t(previous)];
-                const Entry &c = m_entries[size_t(current)];
-                if (sign(compareRanks(p, c)) != sign(m_collator.compare(p.text, c.text))) {
-                    m_ranksHold = false;
-                    break;
-                }
-            }
-            previous = current;
+            const QString pair = a + b;
+            if (!previous.isEmpty() && sign(compareRanks(previous, pair)) != sign(collator.compare(previous, pair)))
+                return;
+            previous = pair;
         }
-        if (!m_ranksHold)
-            break;
     }
-    m_entries.clear();
-    m_ranks.clear();
+    ranksHold = true;
 }
 
-void CollatedOrder::reserve(qsizetype texts, qsizetype characters)
+CollatedOrder::CollatedOrder(const QLocale &locale)
 {
-    m_entries.reserve(size_t(texts));
-    m_ranks.reserve(characters);
+    // Preparing a locale asks its collator some ten thousand times: once for each locale.
+    static QMutex mutex;
+    static QHash<QLocale, std::shared_ptr<const Collation>> collations;
+    const QMutexLocker lock(&mutex);
+    std::shared_ptr<const Collation> &collation = collations[locale];
+    if (!collation)
+        collation = std::make_shared<const Collation>(locale);
+    m_collation = collation;
+}
+
+void CollatedOrder::reserve(qsizetype texts)
+{
+    m_texts.reserve(size_t(texts));
+    m_ranked.reserve(size_t(texts));
 }
 
 qsizetype CollatedOrder::add(const QString &text)
 {
-    Entry entry{text, m_ranks.size(), text.size()};
-    if (!m_ranksHold || !appendRanks(text)) {
-        m_ranks.truncate(entry.offset);
-        entry.length = -1;
-    }
-    m_entries.push_back(std::move(entry));
-    return qsizetype(m_entries.size()) - 1;
-}
-
-bool CollatedOrder::appendRanks(const QString &text)
-{
-    const qsizetype start = m_ranks.size();
-    m_ranks.resize(start + text.size());
-    char *out = m_ranks.data() + start;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < FirstPrintable || u > LastPrintable)
-            return false;
-        *out++ = char(m_rank[u]);
-    }
-    return true;
-}
-
-int CollatedOrder::compareRanks(const Entry &a, const Entry &b) const
-{
-    const char *ranks = m_ranks.constData();
-    const qsizetype n = std::min(a.length, b.length);
-    if (const int c = std::memcmp(ranks + a.offset, ranks + b.offset, size_t(n)))
-        return c;
-    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+    m_texts.push_back(text);
+    m_ranked.push_back(m_collation->ranksHold && isPrintableAscii(text));
+    return qsizetype(m_texts.size()) - 1;
 }
 
 int CollatedOrder::compare(qsizetype a, qsizetype b) const
 {
-    const Entry &ea = m_entries[size_t(a)];
-    const Entry &eb = m_entries[size_t(b)];
-    if (ea.length >= 0 && eb.length >= 0)
-        return compareRanks(ea, eb);
-    return m_collator.compare(ea.text, eb.text);
+    const QStringView ta = m_texts[size_t(a)];
+    const QStringView tb = m_texts[size_t(b)];
+    if (m_ranked[size_t(a)] && m_ranked[size_t(b)])
+        return m_collation->compareRanks(ta, tb);
+    return m_collation->collator.compare(ta, tb);
+}
+
+std::vector<qsizetype> CollatedOrder::sorted() const
+{
+    std::vector<qsizetype> order(m_texts.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return compare(a, b) < 0; });
+    return order;
 }

@@ -1,12 +1,14 @@
 #include "linkfinder/harvest.h"
 
+#include "base/textsearch.h"
 #include "base/webaddress.h"
 #include "linkfinder/collatedorder.h"
 
 #include <QHash>
 #include <QUrl>
 #include <algorithm>
-#include <numeric>
+#include <bit>
+#include <string_view>
 #include <vector>
 
 namespace Harvest {
@@ -21,6 +23,15 @@ template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
 using WebAddress::authorityLength;
 using WebAddress::authorityStart;
 
+// The text starts with the ASCII characters, letter case counting; inline, as the calls into the
+// library cost more than the comparison for prefixes this short.
+bool startsWith(QStringView text, std::string_view prefix)
+{
+    return text.size() >= qsizetype(prefix.size())
+        && std::equal(prefix.begin(), prefix.end(), text.utf16(),
+                      [](char a, char16_t b) { return char16_t(uchar(a)) == b; });
+}
+
 bool isWebScheme(QStringView scheme)
 {
     return scheme.compare(QLatin1StringView("http"), Qt::CaseInsensitive) == 0
@@ -32,9 +43,9 @@ QStringView hostView(const QString &address)
     const QStringView text(address);
     // The engine writes its schemes in lower case: only other texts need the search.
     qsizetype start = -1;
-    if (text.startsWith(QLatin1StringView("http://")))
+    if (startsWith(text, "http://"))
         start = 7;
-    else if (text.startsWith(QLatin1StringView("https://")))
+    else if (startsWith(text, "https://"))
         start = 8;
     else if (const qsizetype found = authorityStart(text);
              found >= 0 && isWebScheme(text.left(found - 3))) // before "://"
@@ -67,6 +78,51 @@ ColorValue colourOf(LinkClass linkClass, const SearchOptions &options)
     case LinkClass::None: break;
     }
     return Colors::Black;
+}
+
+// The index of the first entry of each text, in list order. An open-addressed table of indexes
+// takes a fraction of the memory that a hash of views does.
+std::vector<qsizetype> firstOfEachText(const QList<LinkEntry> &list)
+{
+    std::vector<qsizetype> firsts;
+    firsts.reserve(size_t(list.size()));
+    const size_t capacity = std::bit_ceil(size_t(list.size()) * 2 + 1);
+    std::vector<qint32> table(capacity, -1); // list sizes stay far below 2^31
+    const size_t seed = QHashSeed::globalSeed();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString &text = list.at(i).text;
+        size_t slot = qHash(QStringView(text), seed) & (capacity - 1);
+        while (table[slot] >= 0 && list.at(table[slot]).text != text)
+            slot = (slot + 1) & (capacity - 1);
+        if (table[slot] < 0) {
+            table[slot] = qint32(i);
+            firsts.push_back(i);
+        }
+    }
+    return firsts;
+}
+
+// Moves the entries at the given indexes, in that order, to the front of the list and drops the
+// others: a permutation applied in place, cycle by cycle, so that no second list is built.
+void keepInOrder(QList<LinkEntry> &list, const std::vector<qsizetype> &kept)
+{
+    std::vector<qsizetype> destination(size_t(list.size()), -1);
+    qsizetype next = 0;
+    for (const qsizetype i : kept)
+        destination[size_t(i)] = next++;
+    const qsizetype keptCount = next;
+    for (qsizetype &d : destination) {
+        if (d < 0)
+            d = next++;
+    }
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        while (destination[size_t(i)] != i) {
+            const qsizetype d = destination[size_t(i)];
+            std::swap(list[i], list[d]);
+            std::swap(destination[size_t(i)], destination[size_t(d)]);
+        }
+    }
+    list.resize(keptCount);
 }
 
 } // namespace
@@ -111,29 +167,24 @@ QString hostPart(const QString &address)
 
 bool isRed(const QString &address)
 {
-    static const QLatin1StringView extensions[] = {
-        QLatin1StringView(".exe"), QLatin1StringView(".jpg"), QLatin1StringView(".gif"), QLatin1StringView(".png"),
-        QLatin1StringView(".bmp"), QLatin1StringView(".rar"), QLatin1StringView(".zip"), QLatin1StringView(".7z"),
-    };
+    static constexpr std::string_view extensions[] = {"exe", "jpg", "gif", "png", "bmp", "rar", "zip", "7z"};
     // One pass: a "#" anywhere, or one of the extensions at some ".".
     const QStringView text(address);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'#')
+    const char16_t *const end = text.utf16() + text.size();
+    for (const char16_t *c = text.utf16(); c != end; ++c) {
+        if (*c == u'#')
             return true;
-        if (c == u'.') {
-            const QStringView rest = text.mid(i);
-            if (std::any_of(std::begin(extensions), std::end(extensions),
-                            [&](QLatin1StringView e) { return rest.startsWith(e); }))
-                return true;
-        }
+        if (*c == u'.' && std::any_of(std::begin(extensions), std::end(extensions), [&](std::string_view e) {
+                return startsWith(QStringView(c + 1, end), e);
+            }))
+            return true;
     }
     return false;
 }
 
 bool isInternal(const QString &address, const QString &key)
 {
-    return !key.isEmpty() && hostView(address).contains(key);
+    return !key.isEmpty() && containsText(hostView(address), key);
 }
 
 bool isNofollow(const QString &rel)
@@ -177,41 +228,20 @@ void internalOnly(QList<LinkEntry> &list, const QString &addressField)
 
 void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
 {
-    // Only the first of equal texts goes on to the sort.
-    std::vector<qsizetype> firsts;
-    firsts.reserve(size_t(list.size()));
-    qsizetype characters = 0;
-    {
-        QHash<QStringView, bool> seen;
-        seen.reserve(list.size());
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            bool &present = seen[QStringView(list[i].text)];
-            if (!present) {
-                present = true;
-                firsts.push_back(i);
-                characters += list[i].text.size();
-            }
-        }
-    }
-    CollatedOrder collated(locale);
-    collated.reserve(qsizetype(firsts.size()), characters);
-    for (const qsizetype i : firsts)
-        collated.add(list[i].text);
-
-    // Stable: entries that compare equal (case variants) keep their list order.
-    std::vector<qsizetype> sorted(firsts.size());
-    std::iota(sorted.begin(), sorted.end(), qsizetype(0));
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](qsizetype a, qsizetype b) { return collated.compare(a, b) < 0; });
-
-    QList<LinkEntry> result;
-    result.reserve(qsizetype(sorted.size()));
-    for (const qsizetype k : sorted) {
-        const LinkEntry &entry = list[firsts[size_t(k)]];
-        if (!entry.text.isEmpty())
-            result.append(entry);
-    }
-    list = std::move(result);
+    // The first entry of each text, sorted stably: entries that compare equal (case variants)
+    // keep their list order.
+    const std::vector<qsizetype> firsts = firstOfEachText(list);
+    std::vector<qsizetype> kept = [&] {
+        CollatedOrder collated(locale);
+        collated.reserve(qsizetype(firsts.size()));
+        for (const qsizetype i : firsts)
+            collated.add(list.at(i).text);
+        return collated.sorted();
+    }();
+    for (qsizetype &k : kept)
+        k = firsts[size_t(k)];
+    std::erase_if(kept, [&](qsizetype i) { return list.at(i).text.isEmpty(); });
+    keepInOrder(list, kept);
 }
 
 void maskFilter(QList<LinkEntry> &list, const QString &mask)

@@ -73,6 +73,16 @@ private slots:
                         QStringLiteral("\"%1\" vs \"%2\": collator says %3").arg(texts[a], texts[b]).arg(expected)));
             }
         }
+
+        // The sorted indexes: every text once, ascending, equal texts in the order they were added.
+        const std::vector<qsizetype> sorted = order.sorted();
+        QCOMPARE(qsizetype(sorted.size()), texts.size());
+        QCOMPARE(QSet<qsizetype>(sorted.cbegin(), sorted.cend()).size(), texts.size());
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            const int c = collator.compare(texts[sorted[i - 1]], texts[sorted[i]]);
+            QVERIFY2(c < 0 || (c == 0 && sorted[i - 1] < sorted[i]),
+                     qPrintable(texts[sorted[i - 1]] + QStringLiteral(" before ") + texts[sorted[i]]));
+        }
     }
 };
 

@@ -183,6 +183,10 @@ private slots:
                                           << "" << false << Colors::Red << LinkClass::Red;
         QTest::newRow("7z") << field << "http://other.test/a.7z"
                             << "nofollow" << false << Colors::Red << LinkClass::Red;
+        QTest::newRow("extension cut short") << field << "http://site.test/get.ex"
+                                             << "" << false << Colors::Black << LinkClass::Internal;
+        QTest::newRow("extension at the start of a word") << field << "http://site.test/a.gifts"
+                                                          << "" << false << Colors::Red << LinkClass::Red;
         QTest::newRow("upper-case JPG") << field << "http://site.test/a.JPG"
                                         << "" << false << Colors::Black << LinkClass::Internal;
         QTest::newRow("red with DeleteRed") << field << "http://other.test/a.png"
@@ -262,7 +266,17 @@ private slots:
                 << locale << plain({"b", "C", "A", "a"}) << plain({"A", "a", "b", "C"});
             QTest::newRow(QByteArray(name + ": empty texts dropped")) << locale << plain({"", "x", ""}) << plain({"x"});
             QTest::newRow(QByteArray(name + ": empty list")) << locale << Entries() << Entries();
+            QTest::newRow(QByteArray(name + ": repeats scattered, list reversed"))
+                << locale
+                << Entries{{"d", Colors::Red},   {"c", Colors::Red},  {"b", Colors::Red},   {"a", Colors::Red},
+                           {"c", Colors::Black}, {"", Colors::Black}, {"d", Colors::Black}, {"a", Colors::Black}}
+                << Entries{{"a", Colors::Red}, {"b", Colors::Red}, {"c", Colors::Red}, {"d", Colors::Red}};
         }
+        // Addresses of ASCII alone sort among others as the collator has them (Cyrillic first in Russian).
+        QTest::newRow("ru_RU: ASCII and Cyrillic addresses")
+            << QLocale(QLocale::Russian, QLocale::Russia)
+            << plain({"http://б.рф/", "http://b.ru/", "http://А.рф/", "http://A.ru/x", "http://a.ru/"})
+            << plain({"http://А.рф/", "http://б.рф/", "http://a.ru/", "http://A.ru/x", "http://b.ru/"});
         // The locale's own order: in Russian "ё" sorts right after "е", not after "я".
         QTest::newRow("ru_RU: locale order")
             << QLocale(QLocale::Russian, QLocale::Russia) << plain({"я", "Ё", "е", "ж"}) << plain({"е", "Ё", "ж", "я"});
