@@ -5,7 +5,8 @@ Writes two files of about 100 MB into a temporary folder: keyword lines of Russi
 few English ones and query signs (UTF-8), and lines of the same words percent-encoded as the
 program encodes them. Runs in alternating rounds: cat of each file, encode of the plain lines and
 decode of the encoded ones, output to /dev/null, and prints for each the median time and the
-input megabytes (10^6 bytes) per second.
+input megabytes (10^6 bytes) per second, and the median processor time (user and system) of the
+process, which other work on a busy machine moves less.
 
     bench/codec.py [rounds] [NAME=PATH ...]
 
@@ -13,6 +14,7 @@ NAME=PATH adds another build of sitelark-cli to the rounds (an earlier one, to c
 """
 import os
 import random
+import resource
 import statistics
 import subprocess
 import sys
@@ -49,11 +51,17 @@ def write_lines(path, words):
     return os.path.getsize(path)
 
 
+def cpu_time():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def run(command, path):
+    """The wall time and the processor time of one run."""
     with open(path, "rb") as source:
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), cpu_time()
         subprocess.run(command, stdin=source, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        return time.perf_counter() - start
+        return time.perf_counter() - start, cpu_time() - start_cpu
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -74,6 +82,8 @@ with tempfile.TemporaryDirectory() as folder:
             times[name].append(run(command, path))
     print(f"{rounds} rounds, input {sizes[plain_path] / 1e6:.0f} MB of lines, {sizes[encoded_path] / 1e6:.0f} MB encoded")
     for name, _, path in cases:
-        median = statistics.median(times[name])
+        walls = [wall for wall, _ in times[name]]
+        median = statistics.median(walls)
+        cpu = statistics.median(cpu for _, cpu in times[name])
         print(f"{name:<40} median {median * 1000:7.1f} ms  {sizes[path] / median / 1e6:7.0f} MB/s  "
-              f"(min {min(times[name]) * 1000:.1f}, max {max(times[name]) * 1000:.1f} ms)")
+              f"(min {min(walls) * 1000:.1f}, max {max(walls) * 1000:.1f} ms)  processor {cpu * 1000:6.1f} ms")

@@ -1,7 +1,9 @@
 #include "base/urlcodec.h"
 
+#include <QtEndian>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,6 +43,39 @@ constexpr EscapeTable makeEscapes(bool query)
 constexpr EscapeTable PlainEscapes = makeEscapes(false);
 constexpr EscapeTable QueryEscapes = makeEscapes(true);
 
+// What two bytes become (the first in the low byte of the index): up to six characters and, in the
+// last of eight bytes, their count. Half a megabyte each, made on first use.
+struct alignas(8) PairEscape
+{
+    std::array<char, 7> text;
+    quint8 length;
+};
+
+using PairEscapeTable = std::array<PairEscape, 65536>;
+
+std::unique_ptr<const PairEscapeTable> makePairEscapes(const EscapeTable &single)
+{
+    auto table = std::make_unique<PairEscapeTable>();
+    for (unsigned i = 0; i < 65536; ++i) {
+        const Escape &first = single[i & 0xFF];
+        const Escape &second = single[i >> 8];
+        PairEscape &pair = (*table)[i];
+        pair = {};
+        std::memcpy(pair.text.data(), first.text.data(), first.length);
+        std::memcpy(pair.text.data() + first.length, second.text.data(), second.length);
+        pair.length = quint8(first.length + second.length);
+        static_assert(sizeof(PairEscape) == 8 && offsetof(PairEscape, length) == 7);
+    }
+    return table;
+}
+
+const PairEscapeTable &pairEscapes(qint8 option)
+{
+    static const std::unique_ptr<const PairEscapeTable> plain = makePairEscapes(PlainEscapes);
+    static const std::unique_ptr<const PairEscapeTable> query = makePairEscapes(QueryEscapes);
+    return option == 1 ? *query : *plain;
+}
+
 constexpr quint8 NotHex = 0xFF;
 
 constexpr std::array<quint8, 256> makeHexValues()
@@ -61,16 +96,16 @@ constexpr std::array<quint8, 256> makeHexValues()
 
 constexpr std::array<quint8, 256> HexValues = makeHexValues();
 
-// The byte that two hexadecimal digits stand for, indexed by the two bytes (the first one high),
-// or NotHexPair when either is not a digit: one look-up for an escape.
+// The byte that two hexadecimal digits stand for, indexed by the two bytes as read little-endian (the
+// first one low), or NotHexPair when either is not a digit: one load and one look-up for an escape.
 constexpr quint16 NotHexPair = 0x100;
 
 constexpr std::array<quint16, 65536> makeHexPairs()
 {
     std::array<quint16, 65536> table{};
     for (unsigned i = 0; i < 65536; ++i) {
-        const quint8 high = HexValues[i >> 8];
-        const quint8 low = HexValues[i & 0xFF];
+        const quint8 high = HexValues[i & 0xFF];
+        const quint8 low = HexValues[i >> 8];
         table[i] = high == NotHex || low == NotHex ? NotHexPair : quint16((high << 4) | low);
     }
     return table;
@@ -105,7 +140,28 @@ char *UrlEncodeTo(const char *in, qsizetype size, qint8 option, char *out)
 {
     const EscapeTable &table = option == 1 ? QueryEscapes : PlainEscapes;
     const auto *bytes = reinterpret_cast<const unsigned char *>(in);
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    // Two bytes a look-up while a byte is left after them: the eight-byte copies then stay within
+    // the room that the last byte needs. The length is the top byte of the copied eight.
+    if (size > 2) {
+        const PairEscapeTable &pairs = pairEscapes(option);
+        const auto copyPair = [&](unsigned index) {
+            quint64 escape;
+            std::memcpy(&escape, &pairs[index], 8);
+            std::memcpy(out, &escape, 8);
+            out += qFromLittleEndian(escape) >> 56;
+        };
+        for (; i + 4 < size; i += 4) {
+            quint32 four;
+            std::memcpy(&four, bytes + i, 4);
+            four = qFromLittleEndian(four);
+            copyPair(four & 0xFFFF);
+            copyPair(four >> 16);
+        }
+        for (; i + 2 < size; i += 2)
+            copyPair(bytes[i] | (unsigned(bytes[i + 1]) << 8));
+    }
+    for (; i < size; ++i) {
         const Escape &e = table[bytes[i]];
         std::memcpy(out, e.text.data(), 4);
         out += e.length;
@@ -142,7 +198,7 @@ char *UrlDecodeTo(const char *in, qsizetype size, char *out)
     while (p < safeEnd) {
         const unsigned char c = *p;
         if (c == '%') {
-            const quint16 value = HexPairs[(unsigned(p[1]) << 8) | p[2]];
+            const quint16 value = HexPairs[qFromLittleEndian<quint16>(p + 1)];
             if (value != NotHexPair) {
                 *out++ = char(value);
                 p += 3;

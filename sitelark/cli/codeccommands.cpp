@@ -21,29 +21,27 @@ constexpr qsizetype MaxLineBytes = qsizetype(256) << 20;
 constexpr qsizetype Growth = 3;
 constexpr qsizetype Slack = 8;
 
-// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF. Eight ASCII
-// bytes are passed at a time.
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF. After an ASCII
+// byte, eight bytes are passed at a time while they are ASCII.
 bool isWellFormedUtf8(const char *text, qsizetype size)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(text);
     const auto isContinuation = [](unsigned c) { return (c & 0xC0) == 0x80; };
     qsizetype i = 0;
     while (i < size) {
-        if (size - i >= 8) {
-            quint64 word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
         const unsigned c = s[i];
         if (c < 0x80) {
             ++i;
+            quint64 word;
+            while (size - i >= 8 && (std::memcpy(&word, s + i, 8), (word & 0x8080808080808080ULL) == 0))
+                i += 8;
         } else if (c >= 0xC2 && c <= 0xDF) {
-            if (size - i < 2 || !isContinuation(s[i + 1]))
-                return false;
-            i += 2;
+            // A run of two-byte characters (a Cyrillic word) in one loop.
+            do {
+                if (size - i < 2 || !isContinuation(s[i + 1]))
+                    return false;
+                i += 2;
+            } while (i < size && unsigned(s[i]) - 0xC2 <= 0xDF - 0xC2);
         } else if (c >= 0xE0 && c <= 0xEF) {
             // After E0 no overlong form (A0..BF), after ED no surrogate (80..9F).
             const unsigned low = c == 0xE0 ? 0xA0 : 0x80;

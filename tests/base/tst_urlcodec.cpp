@@ -16,6 +16,8 @@ private slots:
     void roundTrip();
     void innerRoutines();
     void appendFormsReuseTheBuffer();
+    void longInputEncodesByteByByte();
+    void encodingStaysInItsRoom();
 };
 
 void TestUrlCodec::encode_data()
@@ -112,6 +114,38 @@ void TestUrlCodec::roundTrip()
         for (char c : encoded)
             QVERIFY2(c > ' ' && c < 0x7f, encoded.constData());
         QCOMPARE(UrlDecode(encoded), bytes);
+    }
+}
+
+// Long inputs are encoded two bytes a look-up: every pair, at even and odd offsets, gives what its
+// bytes give one at a time.
+void TestUrlCodec::longInputEncodesByteByByte()
+{
+    QByteArray input;
+    for (int i = 0; i < 65536; ++i)
+        input += QByteArray({char(i & 0xFF), char(i >> 8)});
+    for (const int option : {0, 1}) {
+        for (const qsizetype offset : {0, 1}) {
+            const QByteArray part = input.mid(offset);
+            QByteArray expected;
+            for (const char c : part)
+                expected += UrlEncode(QByteArray(1, c), qint8(option));
+            QCOMPARE(UrlEncode(part, qint8(option)), expected);
+        }
+    }
+}
+
+// The room the header promises, 3 * size + 1 bytes, is all that is written, for every length.
+void TestUrlCodec::encodingStaysInItsRoom()
+{
+    for (const char byte : {'\xd0', 'a'}) {
+        for (qsizetype size = 0; size < 40; ++size) {
+            const QByteArray input(size, byte);
+            QByteArray room(3 * size + 1 + 16, '#');
+            char *const end = UrlEncodeTo(input.constData(), size, 0, room.data());
+            QCOMPARE(QByteArray(room.constData(), end - room.constData()), UrlEncode(input, 0));
+            QCOMPARE(room.mid(3 * size + 1), QByteArray(16, '#'));
+        }
     }
 }
 
