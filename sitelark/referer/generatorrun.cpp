@@ -50,7 +50,8 @@ bool Run::generate(const QList<Engine> &engines, const RunOptions &options, cons
             log.resize(0);
         };
         try {
-            m_written << GenRefs(chosen.at(i), *m_keywords, options, log);
+            // Nobody to show it to: no log is made.
+            m_written << GenRefs(chosen.at(i), *m_keywords, options, hooks.logged ? &log : nullptr);
         } catch (const Error &e) {
             showLog();
             throw Error(QCoreApplication::translate("Referer", "Генерация прервана. %1").arg(e.text()));

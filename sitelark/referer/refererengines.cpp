@@ -3,7 +3,9 @@
 #include "base/urlcodec.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace Referer {
 
@@ -83,25 +85,49 @@ bool parsePage(QStringView text, int &page)
     return true;
 }
 
-void appendNumber(QByteArray &out, qint64 value)
+// Writes at a cursor into room that the caller made.
+class Cursor
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
+public:
+    explicit Cursor(char *at) : m_at(at) { }
+    char *end() const { return m_at; }
 
-// The decimal text of P-1 followed by the digit 1.
-void appendSuffixedCount(QByteArray &out, int page)
-{
-    appendNumber(out, qint64(page) - 1);
-    out.append('1');
-}
+    Cursor &put(std::string_view text)
+    {
+        std::memcpy(m_at, text.data(), text.size());
+        m_at += text.size();
+        return *this;
+    }
+    Cursor &bytes(const QByteArray &bytes) { return put(std::string_view(bytes.constData(), size_t(bytes.size()))); }
+    Cursor &put(char c)
+    {
+        *m_at++ = c;
+        return *this;
+    }
+    Cursor &number(qint64 value)
+    {
+        m_at = std::to_chars(m_at, m_at + MaxNumberLength, value).ptr;
+        return *this;
+    }
+    // The decimal text of P-1 followed by the digit 1.
+    Cursor &suffixedCount(int page) { return number(qint64(page) - 1).put('1'); }
+    // Text of Latin-1 characters.
+    Cursor &latin1(QStringView text)
+    {
+        for (const QChar c : text)
+            *m_at++ = char(c.unicode());
+        return *this;
+    }
 
-void appendLatin1(QByteArray &out, QStringView text)
-{
-    for (QChar c : text)
-        out.append(char(c.unicode()));
-}
+    static constexpr qsizetype MaxNumberLength = 20;
+
+private:
+    char *m_at;
+};
+
+// Room for the fixed texts of the longest address and its numbers, besides the host, the keyword
+// and the page part.
+constexpr qsizetype FixedRoom = 512;
 
 } // namespace
 
@@ -130,81 +156,75 @@ AddressTemplate::AddressTemplate(Engine engine, const Zones &zones)
       m_ukrainianRegion(zones.yandex == u"ua")
 { }
 
-void AddressTemplate::append(QByteArray &out, const QByteArray &E, const KeywordLine &line) const
+qsizetype AddressTemplate::maxLength(const QByteArray &encodedKeyword, const KeywordLine &line) const
+{
+    return m_prefix.size() + encodedKeyword.size() + line.pageText.size() + FixedRoom;
+}
+
+void AddressTemplate::append(QByteArray &out, const QByteArray &encodedKeyword, const KeywordLine &line) const
+{
+    const qsizetype kept = out.size();
+    out.resize(kept + maxLength(encodedKeyword, line));
+    out.truncate(write(out.data() + kept, encodedKeyword, line) - out.constData());
+}
+
+char *AddressTemplate::write(char *at, const QByteArray &E, const KeywordLine &line) const
 {
     // Page 1 is the first-page form, which every engine but Nigma leaves out.
     const bool paged = line.hasPage && line.page != 1;
     const int P = line.page;
-    out.append(m_prefix);
+    Cursor out(at);
+    out.bytes(m_prefix);
     switch (m_engine) {
     case Engine::Google:
-        out.append("/search?hl=ru&cp=10&gs_id=11&xhr=t&q=")
-            .append(E)
-            .append("&pf=p&sclient=psy-ab&newwindow=1&source=hp&pbx=1");
-        if (paged) {
-            out.append("&start=");
-            appendNumber(out, 10 * (qint64(P) - 1));
-        }
+        out.put("/search?hl=ru&cp=10&gs_id=11&xhr=t&q=")
+            .bytes(E)
+            .put("&pf=p&sclient=psy-ab&newwindow=1&source=hp&pbx=1");
+        if (paged)
+            out.put("&start=").number(10 * (qint64(P) - 1));
         break;
     case Engine::Yandex:
-        out.append("/yandsearch?");
-        if (paged) {
-            out.append("&p=");
-            appendNumber(out, qint64(P) - 1);
-            out.append('&');
-        }
-        out.append("text=").append(E).append(m_ukrainianRegion ? "&lr=20221" : "&lr=213");
+        out.put("/yandsearch?");
+        if (paged)
+            out.put("&p=").number(qint64(P) - 1).put('&');
+        out.put("text=").bytes(E).put(m_ukrainianRegion ? "&lr=20221" : "&lr=213");
         break;
     case Engine::MailRu:
-        out.append("/search?q=").append(E).append("&rch=e&num=10");
-        if (paged) {
-            out.append("&sf=");
-            appendNumber(out, 10 * (qint64(P) - 1));
-        }
+        out.put("/search?q=").bytes(E).put("&rch=e&num=10");
+        if (paged)
+            out.put("&sf=").number(10 * (qint64(P) - 1));
         break;
     case Engine::Rambler:
-        out.append("/search?btnG=%D0%9D%D0%B0%D0%B9%D1%82%D0%B8%21&query=").append(E);
-        if (paged) {
-            out.append("&page=");
-            appendLatin1(out, line.pageText); // only a sign and digits
-            out.append("&start=");
-            appendSuffixedCount(out, P);
-        }
+        out.put("/search?btnG=%D0%9D%D0%B0%D0%B9%D1%82%D0%B8%21&query=").bytes(E);
+        if (paged)
+            out.put("&page=").latin1(line.pageText).put("&start=").suffixedCount(P); // a sign and digits
         break;
     case Engine::Yahoo:
-        out.append("/search;_ylt=").append(YahooTrackingA).append(";_ylc=").append(YahooTrackingB);
-        out.append("?vc=&p=").append(E).append("&toggle=1&cop=mss&ei=UTF-8&fr=yfp-t-722");
-        if (paged) {
-            out.append("&b=");
-            appendSuffixedCount(out, P);
-        }
+        out.put("/search;_ylt=").put(YahooTrackingA).put(";_ylc=").put(YahooTrackingB);
+        out.put("?vc=&p=").bytes(E).put("&toggle=1&cop=mss&ei=UTF-8&fr=yfp-t-722");
+        if (paged)
+            out.put("&b=").suffixedCount(P);
         break;
     case Engine::Bing:
-        out.append("/search?q=").append(E);
-        if (paged) {
-            out.append("&go=&filt=all&first=");
-            appendSuffixedCount(out, P);
-            out.append("&FORM=PORE");
-        } else {
-            out.append("&go=&form=QBLH&filt=all");
-        }
+        out.put("/search?q=").bytes(E);
+        if (paged)
+            out.put("&go=&filt=all&first=").suffixedCount(P).put("&FORM=PORE");
+        else
+            out.put("&go=&form=QBLH&filt=all");
         break;
     case Engine::Nigma:
-        out.append("/index.php?");
-        if (line.hasPage) {
-            out.append("startpos=");
-            appendNumber(out, 10 * (qint64(P) - 1));
-        }
-        out.append("&s=").append(E).append("&srt=0&gl=1&yh=1&ms=1&yn=1&rm=1&av=1&ap=1&nm=1&k=").append(NigmaTrackingC);
+        out.put("/index.php?");
+        if (line.hasPage)
+            out.put("startpos=").number(10 * (qint64(P) - 1));
+        out.put("&s=").bytes(E).put("&srt=0&gl=1&yh=1&ms=1&yn=1&rm=1&av=1&ap=1&nm=1&k=").put(NigmaTrackingC);
         break;
     case Engine::Aport:
-        out.append("/search/?r=").append(E).append("&That=std");
-        if (paged) {
-            out.append("&p=");
-            appendNumber(out, qint64(P) - 1);
-        }
+        out.put("/search/?r=").bytes(E).put("&That=std");
+        if (paged)
+            out.put("&p=").number(qint64(P) - 1);
         break;
     }
+    return out.end();
 }
 
 } // namespace Referer

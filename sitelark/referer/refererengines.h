@@ -64,6 +64,9 @@ public:
 
     // Appends the address for the line, whose page part must be valid, with its encoded keyword.
     void append(QByteArray &out, const QByteArray &encodedKeyword, const KeywordLine &line) const;
+    // The same written at out, which has room for maxLength() bytes; returns the end of the address.
+    char *write(char *out, const QByteArray &encodedKeyword, const KeywordLine &line) const;
+    qsizetype maxLength(const QByteArray &encodedKeyword, const KeywordLine &line) const;
 
 private:
     Engine m_engine;

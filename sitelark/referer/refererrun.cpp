@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Referer {
@@ -198,6 +199,11 @@ QString logStamp(const QDateTime &time, const QLocale &locale)
 
 QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString &log)
 {
+    return GenRefs(engine, keywords, options, &log);
+}
+
+QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString *log)
+{
     const AddressTemplate addressTemplate(engine, options.zones);
     const QString engineLogText = logText(engine);
     const QString generated = QStringLiteral("\" сгенерирован.\n");
@@ -205,16 +211,20 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
 
     OutputFile file(options.folder, siteDomain(engine, options.zones));
     // The addresses are plain ASCII, which every 8-bit system encoding writes as these same bytes.
+    // They are written straight into the room of one buffer, sent whenever a chunk is full.
     QByteArray content;
-    content.reserve(WriteChunkSize + 4096);
-    log.reserve(log.size() + keywords.keywordSize()
-                + keywords.size() * (clock.stamp(0).size() + 4 + engineLogText.size() + generated.size()));
+    qsizetype used = 0;
     const auto writeContent = [&] {
+        content.truncate(used);
         if (options.withoutHttp)
             SaveRefWithOutHttp(content);
         file.write(content);
-        content.resize(0);
+        used = 0;
     };
+    if (log) {
+        log->reserve(log->size() + keywords.keywordSize()
+                     + keywords.size() * (clock.stamp(0).size() + 4 + engineLogText.size() + generated.size()));
+    }
     for (qsizetype i = 0; i < keywords.size(); ++i) {
         const KeywordLine &line = keywords.line(i);
         if (!line.pageValid) {
@@ -223,17 +233,26 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
                             .arg(i + 1)
                             .arg(shown(keywords.text(i)), shown(line.pageText)));
         }
-        const qsizetype start = content.size();
-        addressTemplate.append(content, keywords.encodedKeyword(i), line);
-        if (options.lengthFilter && content.size() - start > MaxAddressLength)
-            content.truncate(start);
-        else
-            content.append("\r\n");
-        log += clock.stamp(i);
-        log += engineLogText;
-        log += line.keyword;
-        log += generated;
-        if (content.size() >= WriteChunkSize)
+        const QByteArray &encoded = keywords.encodedKeyword(i);
+        const qsizetype room = used + addressTemplate.maxLength(encoded, line) + 2;
+        if (content.size() < room)
+            content.resize(std::max(room, WriteChunkSize + 4096));
+        char *const start = content.data() + used;
+        char *end = addressTemplate.write(start, encoded, line);
+        if (options.lengthFilter && end - start > MaxAddressLength) {
+            end = start;
+        } else {
+            *end++ = '\r';
+            *end++ = '\n';
+        }
+        used = end - content.constData();
+        if (log) {
+            *log += clock.stamp(i);
+            *log += engineLogText;
+            *log += line.keyword;
+            *log += generated;
+        }
+        if (used >= WriteChunkSize)
             writeContent();
     }
     writeContent();

@@ -70,5 +70,7 @@ QString moveToFreeName(const QString &file, const QString &base);
 // (CR LF lines) into the folder, under a free name, and returns its path. Throws Error, with the lines logged so far
 // kept, at a page part that is not a whole number or when the file cannot be written.
 QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString &log);
+// The same without a log when log is null.
+QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &options, QString *log);
 
 } // namespace Referer

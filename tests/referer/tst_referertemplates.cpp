@@ -165,6 +165,9 @@ void TestRefererTemplates::firstPageForms()
     QCOMPARE(tail(Engine::Rambler, "seo;+1"), tail(Engine::Rambler, "seo"));
     // The page-number parameter keeps the page part as written.
     QVERIFY(tail(Engine::Rambler, "seo;007").endsWith("&page=007&start=61"));
+    // However long it is written: the address is made in room measured beforehand.
+    const QString zeros(5000, u'0');
+    QVERIFY(tail(Engine::Rambler, "seo;" + zeros + "7").endsWith("&page=" + zeros + "7&start=61"));
 }
 
 void TestRefererTemplates::hostsAndDomains()
