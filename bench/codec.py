@@ -14,19 +14,13 @@ NAME=PATH adds another build of sitelark-cli to the rounds (an earlier one, to c
 """
 import os
 import random
-import resource
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-build = os.environ.get("BUILD_DIR", os.path.join(root, "build"))
-args = sys.argv[1:]
-rounds = int(args.pop(0)) if args and args[0].isdigit() else 5
-programs = [("sitelark-cli", os.path.join(build, "sitelark", "cli", "sitelark-cli"))]
-programs += [tuple(a.split("=", 1)) for a in args]
+import processbench
+
+rounds, programs = processbench.rounds_and_programs(sys.argv[1:])
 
 TargetSize = 100 * 1000 * 1000
 WORDS = ("купить окна пластиковые Москва недорого цена отзывы доставка ремонт квартир под ключ "
@@ -51,17 +45,9 @@ def write_lines(path, words):
     return os.path.getsize(path)
 
 
-def cpu_time():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
-
-
 def run(command, path):
-    """The wall time and the processor time of one run."""
     with open(path, "rb") as source:
-        start, start_cpu = time.perf_counter(), cpu_time()
-        subprocess.run(command, stdin=source, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        return time.perf_counter() - start, cpu_time() - start_cpu
+        return processbench.run(command, stdin=source)
 
 
 with tempfile.TemporaryDirectory() as folder:

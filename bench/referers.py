@@ -11,20 +11,15 @@ median time and processor time (user and system) and the ratio of the medians to
 NAME=PATH adds another build of sitelark-cli to the rounds (an earlier one, to compare).
 """
 import os
-import resource
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-build = os.environ.get("BUILD_DIR", os.path.join(root, "build"))
-args = sys.argv[1:]
-rounds = int(args.pop(0)) if args and args[0].isdigit() else 5
-programs = [("sitelark-cli", os.path.join(build, "sitelark", "cli", "sitelark-cli"))]
-programs += [tuple(a.split("=", 1)) for a in args]
+import processbench
+
+rounds, programs = processbench.rounds_and_programs(sys.argv[1:])
 
 Lines = 100000
 WORDS = ["купить", "seo", "окна", "tools", "Москва", "2012", "недорого", "online"]
@@ -38,18 +33,6 @@ def keyword_lines():
             line += f";{1 + i % 30}"
         lines.append(line)
     return "\n".join(lines).encode()
-
-
-def cpu_time():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
-
-
-def run(command):
-    """The wall time and the processor time of one run."""
-    start, start_cpu = time.perf_counter(), cpu_time()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start, cpu_time() - start_cpu
 
 
 def folder_bytes(folder):
@@ -83,7 +66,7 @@ with tempfile.TemporaryDirectory() as work:
     for _ in range(rounds + 1):  # the first round warms the caches and is not counted
         for name, command in cases:
             fresh_out()
-            result = run(command)
+            result = processbench.run(command)
             if _ > 0:
                 times[name].append(result)
     print(f"{rounds} rounds, {Lines} keyword lines, {written / 1e6:.1f} MB written")
