@@ -1,5 +1,8 @@
 #include "crawl/fetcher.h"
 
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -13,7 +16,21 @@ struct Fetcher::Request
     int hops = 0;
 };
 
+// One answer of the chain of redirects, whichever way it came.
+struct Fetcher::Hop
+{
+    int status = 0; // 0: no answer
+    QByteArray contentType;
+    QUrl location; // of a redirect
+    QByteArray retryAfter;
+    QByteArray robotsTag;
+    QByteArray body;
+    LoadFailure failure;
+};
+
 namespace {
+
+const QByteArray UserAgent = "Mozilla/5.0 (compatible; Sitelark)";
 
 LoadFailure failureOf(QNetworkReply::NetworkError error, const QString &text)
 {
@@ -32,6 +49,25 @@ bool htmlType(const QByteArray &contentType)
 {
     const QByteArray type = contentType.toLower();
     return type.isEmpty() || type.startsWith("text/html") || type.startsWith("application/xhtml+xml");
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
+// Whether the answer's body is read: never for HEAD, always for GetText, for Get when it is HTML.
+bool wantsBody(Fetcher::Method method, int status, const QByteArray &contentType)
+{
+    if (method == Fetcher::Method::Get && status >= 200 && status < 300 && !htmlType(contentType))
+        return false;
+    return method == Fetcher::Method::GetText || (method == Fetcher::Method::Get && htmlType(contentType));
+}
+
+bool viaProxy(const QUrl &address)
+{
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(address));
+    return !proxies.isEmpty() && proxies.constFirst().type() != QNetworkProxy::NoProxy;
 }
 
 } // namespace
@@ -57,18 +93,70 @@ void Fetcher::fetch(const QUrl &address, Method method, std::function<void(const
     send(request);
 }
 
+int Fetcher::remainingMs(const Request &request) const
+{
+    // The time-out holds for the whole request, its redirects included.
+    return int(std::max<qint64>(1, m_timeoutMs - request.clock.elapsed()));
+}
+
 void Fetcher::send(const std::shared_ptr<Request> &request)
 {
+    const QUrl &address = request->result.finalAddress;
+    const QString scheme = address.scheme().toLower();
+    if ((scheme == u"http" || scheme == u"https") && !viaProxy(address))
+        sendDirect(request);
+    else
+        sendThroughManager(request);
+}
+
+void Fetcher::sendDirect(const std::shared_ptr<Request> &request)
+{
+    const QUrl address = request->result.finalAddress;
+    HttpRequest http;
+    http.address = address;
+    http.head = request->method == Method::Head;
+    http.fields = {{"User-Agent", UserAgent}};
+    QNetworkCookieJar *jar = m_manager.cookieJar();
+    if (const QList<QNetworkCookie> cookies = jar->cookiesForUrl(address); !cookies.isEmpty()) {
+        QByteArrayList pairs;
+        for (const QNetworkCookie &cookie : cookies)
+            pairs << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        http.fields.emplaceBack("Cookie", pairs.join("; "));
+    }
+    http.timeoutMs = remainingMs(*request);
+    http.maxBodyBytes = MaxBodyBytes;
+    http.wantBody = [method = request->method](const HttpHead &head) {
+        return !isRedirect(head.status) && wantsBody(method, head.status, head.value("content-type"));
+    };
+    m_pool.request(std::move(http), [this, request, address, jar](const HttpAnswer &answer) {
+        for (const QByteArray &setCookie : answer.head.values("set-cookie"))
+            jar->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), address);
+        Hop hop;
+        hop.failure = answer.failure;
+        if (!answer.failure) {
+            hop.status = answer.head.status;
+            hop.contentType = answer.head.value("content-type");
+            if (isRedirect(hop.status))
+                hop.location = QUrl(QString::fromUtf8(answer.head.value("location")));
+            hop.retryAfter = answer.head.value("retry-after");
+            hop.robotsTag = answer.head.value("x-robots-tag");
+            hop.body = answer.body;
+        }
+        answered(request, hop);
+    });
+}
+
+void Fetcher::sendThroughManager(const std::shared_ptr<Request> &request)
+{
     QNetworkRequest networkRequest(request->result.finalAddress);
-    networkRequest.setRawHeader("User-Agent", "Mozilla/5.0 (compatible; Sitelark)");
+    networkRequest.setRawHeader("User-Agent", UserAgent);
     networkRequest.setTransferTimeout(m_timeoutMs);
     QNetworkReply *reply
         = request->method == Method::Head ? m_manager.head(networkRequest) : m_manager.get(networkRequest);
-    // The time-out holds for the whole request, however slowly its answer drips.
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(std::max<qint64>(1, m_timeoutMs - request->clock.elapsed()));
+    deadline->start(remainingMs(*request));
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, method = request->method] {
         // A body that is not HTML, or too large, is not read: its status is enough.
         const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -82,41 +170,53 @@ void Fetcher::send(const std::shared_ptr<Request> &request)
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finish(request, reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, request, reply] { finishManaged(request, reply); });
 }
 
-void Fetcher::finish(const std::shared_ptr<Request> &request, QNetworkReply *reply)
+void Fetcher::finishManaged(const std::shared_ptr<Request> &request, QNetworkReply *reply)
 {
     reply->deleteLater();
-    Fetched &result = request->result;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool cut = reply->property("cut").toBool();
-    if (status == 0) {
-        result.failure = failureOf(reply->error(), reply->errorString());
+    Hop hop;
+    hop.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (hop.status == 0) {
+        hop.failure = failureOf(reply->error(), reply->errorString());
     } else {
-        result.status = status;
-        result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (status >= 300 && status < 400 && location.isValid() && !location.isEmpty()) {
+        hop.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        hop.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        hop.retryAfter = reply->rawHeader("Retry-After");
+        hop.robotsTag = reply->rawHeader("X-Robots-Tag");
+        if (!reply->property("cut").toBool() && wantsBody(request->method, hop.status, hop.contentType))
+            hop.body = reply->readAll();
+    }
+    answered(request, hop);
+}
+
+void Fetcher::answered(const std::shared_ptr<Request> &request, const Hop &hop)
+{
+    Fetched &result = request->result;
+    if (hop.status == 0) {
+        result.failure = hop.failure;
+    } else {
+        result.status = hop.status;
+        result.contentType = hop.contentType;
+        if (isRedirect(hop.status) && hop.location.isValid() && !hop.location.isEmpty()) {
             if (++request->hops > MaxRedirects) {
                 result.failure = {LoadFailure::TooManyRedirects, MaxRedirects};
                 result.status = 0;
             } else {
-                result.finalAddress = result.finalAddress.resolved(location);
-                if (status == 303)
+                result.finalAddress = result.finalAddress.resolved(hop.location);
+                if (hop.status == 303)
                     request->method = Method::Get;
                 send(request);
                 return;
             }
-        } else if (!cut
-                   && (request->method == Method::GetText
-                       || (request->method == Method::Get && htmlType(result.contentType)))) {
-            result.body = reply->readAll();
+        } else {
+            result.body = hop.body;
         }
-        result.robotsTag = reply->rawHeader("X-Robots-Tag");
-        if (status == 429 || status == 503) {
+        result.robotsTag = hop.robotsTag;
+        if (hop.status == 429 || hop.status == 503) {
             bool ok = false;
-            const int seconds = reply->rawHeader("Retry-After").trimmed().toInt(&ok);
+            const int seconds = hop.retryAfter.trimmed().toInt(&ok);
             if (ok && seconds >= 0)
                 result.retryAfterSeconds = seconds;
         }

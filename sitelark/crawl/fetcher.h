@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/loadfailure.h"
+#include "crawl/connectionpool.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -47,9 +48,17 @@ public:
 
 private:
     struct Request;
+    struct Hop;
     void send(const std::shared_ptr<Request> &request);
-    void finish(const std::shared_ptr<Request> &request, class QNetworkReply *reply);
+    void sendDirect(const std::shared_ptr<Request> &request);
+    void sendThroughManager(const std::shared_ptr<Request> &request);
+    void finishManaged(const std::shared_ptr<Request> &request, class QNetworkReply *reply);
+    void answered(const std::shared_ptr<Request> &request, const Hop &hop);
+    int remainingMs(const Request &request) const;
 
+    // Through a proxy, and for any scheme but http and https, the manager carries the requests;
+    // otherwise the pool's own lean connections do.
     QNetworkAccessManager m_manager;
+    ConnectionPool m_pool;
     int m_timeoutMs;
 };

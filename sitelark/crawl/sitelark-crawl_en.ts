@@ -36,4 +36,31 @@
         <translation>The start page redirects to %1: that site is crawled</translation>
     </message>
 </context>
+<context>
+    <name>HttpResponse</name>
+    <message>
+        <source>заголовок ответа больше %1 КБ</source>
+        <translation>the head of the answer is larger than %1 KB</translation>
+    </message>
+    <message>
+        <source>неверная строка состояния: %1</source>
+        <translation>malformed status line: %1</translation>
+    </message>
+    <message>
+        <source>неверное поле заголовка: %1</source>
+        <translation>malformed header field: %1</translation>
+    </message>
+    <message>
+        <source>неверная длина ответа: %1</source>
+        <translation>malformed content length: %1</translation>
+    </message>
+    <message>
+        <source>блок ответа длиннее своей длины</source>
+        <translation>a chunk longer than its size</translation>
+    </message>
+    <message>
+        <source>неверный блок ответа: %1</source>
+        <translation>malformed chunk: %1</translation>
+    </message>
+</context>
 </TS>
