@@ -66,9 +66,9 @@ void ConnectionPool::request(HttpRequest request, std::function<void(const HttpA
     exchange->request = std::move(request);
     exchange->done = std::move(done);
     m_deadlines.insert(exchange->timer, exchange);
-    // Started from the event loop, so that no answer, not even a failure, comes before this returns.
-    QMetaObject::invokeMethod(
-        this, [this, exchange] { start(exchange, true); }, Qt::QueuedConnection);
+    const bool nested = std::exchange(m_inRequest, true);
+    start(exchange, true);
+    m_inRequest = nested;
 }
 
 void ConnectionPool::start(const ExchangePtr &exchange, bool reuse)
@@ -187,7 +187,12 @@ void ConnectionPool::finish(const ExchangePtr &exchange, const HttpAnswer &answe
     exchange->finished = true;
     if (m_deadlines.remove(exchange->timer))
         killTimer(exchange->timer);
-    exchange->done(answer);
+    // No answer, not even a failure, comes before request() returns.
+    if (m_inRequest)
+        QMetaObject::invokeMethod(
+            this, [exchange, answer] { exchange->done(answer); }, Qt::QueuedConnection);
+    else
+        exchange->done(answer);
 }
 
 void ConnectionPool::timerEvent(QTimerEvent *event)

@@ -70,4 +70,5 @@ private:
     QHash<QString, QList<QHostAddress>> m_hosts;    // looked up; empty: not found
     QHash<QString, QList<ExchangePtr>> m_lookingUp; // by host
     QHash<int, ExchangePtr> m_deadlines;            // by timer
+    bool m_inRequest = false;
 };

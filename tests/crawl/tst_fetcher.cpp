@@ -345,6 +345,16 @@ private slots:
         const Fetched fetched = fetchNow(fetcher, url);
         QCOMPARE(int(fetched.failure.kind), failure);
         QCOMPARE(fetched.status, 0);
+        // Again, with the host's look-up known: the failure still comes from the event loop.
+        bool returned = false;
+        std::optional<bool> early;
+        fetcher.fetch(url, Fetcher::Method::Get, [&](const Fetched &again) {
+            early = !returned;
+            QCOMPARE(int(again.failure.kind), failure);
+        });
+        returned = true;
+        QTRY_VERIFY(early.has_value());
+        QVERIFY(!*early);
     }
 
     void tlsWithATrustedCertificate()
