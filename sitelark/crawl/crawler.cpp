@@ -103,8 +103,8 @@ void Crawler::loadRobots()
 bool Crawler::takeNext(Row &row)
 {
     for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-        if (m_activePerHost.value(SiteScope::siteKey(QUrl(it->address))) < m_options.perHost) {
-            row = *it;
+        if (m_activePerHost.value(it->site) < m_options.perHost) {
+            row = std::move(it->row);
             m_waiting.erase(it);
             return true;
         }
@@ -116,11 +116,12 @@ bool Crawler::takeNext(Row &row)
             taken = m_store.takeQueued(1, false);
         if (taken.isEmpty())
             return false;
-        if (m_activePerHost.value(SiteScope::siteKey(QUrl(taken.constFirst().address))) < m_options.perHost) {
+        QString site = SiteScope::siteKey(QUrl(taken.constFirst().address));
+        if (m_activePerHost.value(site) < m_options.perHost) {
             row = taken.constFirst();
             return true;
         }
-        m_waiting.push_back(taken.constFirst());
+        m_waiting.push_back({taken.constFirst(), std::move(site)});
     }
     return false;
 }
@@ -143,11 +144,13 @@ void Crawler::pump()
 
 void Crawler::request(const Row &row, Fetcher::Method method, bool retried)
 {
+    const QUrl address(row.address);
+    const QString site = SiteScope::siteKey(address);
     ++m_active;
-    ++m_activePerHost[SiteScope::siteKey(QUrl(row.address))];
-    m_fetcher.fetch(QUrl(row.address), method, [this, row, method, retried](const Fetched &fetched) {
+    ++m_activePerHost[site];
+    m_fetcher.fetch(address, method, [this, row, method, retried, site](const Fetched &fetched) {
         --m_active;
-        --m_activePerHost[SiteScope::siteKey(QUrl(row.address))];
+        --m_activePerHost[site];
         if (m_running)
             guarded([&] { answered(row, method, retried, fetched); });
     });

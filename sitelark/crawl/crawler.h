@@ -78,8 +78,13 @@ private:
     SiteScope m_scope;
     RobotsRules m_robots;
     QHash<QString, int> m_activePerHost;
-    std::deque<Crawl::Row> m_waiting; // taken, but their host was busy
-    qsizetype m_pages = 0;            // of kind Page in the store
+    struct Waiting
+    {
+        Crawl::Row row;
+        QString site; // its key in m_activePerHost
+    };
+    std::deque<Waiting> m_waiting; // taken, but their host was busy
+    qsizetype m_pages = 0;         // of kind Page in the store
     int m_active = 0;
     int m_sinceCommit = 0;
     bool m_running = false;
