@@ -194,6 +194,9 @@ bool CrawlStore::contains(const QString &address) const
 
 bool CrawlStore::discover(const Row &row, bool queued)
 {
+    // Most links name a known address: one bound value finds it, where the insert binds twelve.
+    if (contains(row.address))
+        return false;
     begin();
     QSqlQuery &query = prepared(Statement::Discover);
     run(query,
