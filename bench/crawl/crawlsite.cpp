@@ -1,7 +1,9 @@
 // The static crawl against wget2's spider on the same generated site (generatedsite.h), whole
 // processes, in alternating rounds.
 //
-// Usage: bench_crawlsite [PAGES] [ROUNDS]; ROUNDS 0 serves the site until killed.
+// Usage: bench_crawlsite [PAGES] [ROUNDS] [OTHER_CLI]; ROUNDS 0 serves the site until killed.
+// OTHER_CLI, another build of sitelark-cli (from an earlier commit, say), crawls too, in the same
+// rounds, for a before-and-after figure.
 #include "generatedsite.h"
 #include "processtime.h"
 
@@ -27,23 +29,31 @@ int main(int argc, char **argv)
         return app.exec();
     }
     const QString wget2 = QStandardPaths::findExecutable(QStringLiteral("wget2"));
-    std::vector<double> crawl, spider;
-    double crawlCpu = 0, spiderCpu = 0;
+    QStringList crawlers{QStringLiteral(SITELARK_CLI)};
+    if (argc > 3)
+        crawlers << QString::fromLocal8Bit(argv[3]);
+    std::vector<std::vector<double>> crawl(crawlers.size());
+    std::vector<double> crawlCpu(crawlers.size()), spider;
+    double spiderCpu = 0;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir folder;
-        crawl.push_back(seconds(QStringLiteral(SITELARK_CLI),
-                                {"crawl", start, "--no-render", "--jobs", "16", "--depth", "3"}, folder.path(),
-                                crawlCpu));
+        for (qsizetype i = 0; i < crawlers.size(); ++i)
+            crawl[i].push_back(seconds(crawlers[i], {"crawl", start, "--no-render", "--jobs", "16", "--depth", "3"},
+                                       folder.path(), crawlCpu[i]));
         if (!wget2.isEmpty())
             spider.push_back(
                 seconds(wget2, {"--spider", "-r", "-l", "3", "-q", "--no-robots", start}, folder.path(), spiderCpu));
     }
     std::printf("site: %d pages, %d images\n", pages, pages * 5);
-    std::printf(
-        "sitelark-cli crawl --no-render --jobs 16: median %.2f s, %.0f pages a second, %.2f s of processor a run\n",
-        median(crawl), pages / median(crawl), crawlCpu / rounds);
+    for (qsizetype i = 0; i < crawlers.size(); ++i) {
+        std::printf("%s crawl --no-render --jobs 16: median %.2f s, %.0f pages a second, %.2f s of processor a run",
+                    qPrintable(crawlers[i]), median(crawl[i]), pages / median(crawl[i]), crawlCpu[i] / rounds);
+        if (!spider.empty())
+            std::printf("; ratio to wget2 %.2f", median(crawl[i]) / median(spider));
+        std::printf("\n");
+    }
     if (!spider.empty())
-        std::printf("wget2 --spider -r -l 3: median %.2f s, %.2f s of processor a run; ratio %.2f\n", median(spider),
-                    spiderCpu / rounds, median(crawl) / median(spider));
+        std::printf("wget2 --spider -r -l 3: median %.2f s, %.2f s of processor a run\n", median(spider),
+                    spiderCpu / rounds);
     return 0;
 }
