@@ -38,8 +38,10 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir folder;
         for (qsizetype i = 0; i < crawlers.size(); ++i)
-            crawl[i].push_back(seconds(crawlers[i], {"crawl", start, "--no-render", "--jobs", "16", "--depth", "3"},
-                                       folder.path(), crawlCpu[i]));
+            crawl[i].push_back(seconds(
+                crawlers[i],
+                {"crawl", start, "--no-render", "--jobs", "16", "--depth", "3", "--max-pages", QString::number(pages)},
+                folder.path(), crawlCpu[i]));
         if (!wget2.isEmpty())
             spider.push_back(
                 seconds(wget2, {"--spider", "-r", "-l", "3", "-q", "--no-robots", start}, folder.path(), spiderCpu));
