@@ -75,8 +75,11 @@ void ConnectionPool::start(const ExchangePtr &exchange, bool reuse)
 {
     if (exchange->finished)
         return;
-    if (QList<HttpConnection *> &idle = m_idle[exchange->server]; reuse && !idle.isEmpty())
-        return send(exchange, idle.takeLast());
+    if (QList<HttpConnection *> &idle = m_idle[exchange->server]; reuse && !idle.isEmpty()) {
+        HttpConnection *connection = idle.takeLast();
+        m_idleOrder.removeOne(connection);
+        return send(exchange, connection);
+    }
     const QString host = exchange->request.address.host();
     if (QHostAddress address; address.setAddress(host))
         return open(exchange, {address});
@@ -104,7 +107,7 @@ void ConnectionPool::open(const ExchangePtr &exchange, const QList<QHostAddress>
     auto *connection = newConnection(exchange);
     exchange->connection = connection;
     m_busy.insert(connection, exchange);
-    connection->open(addresses, portOf(exchange->request.address), exchange->request.address.host());
+    connection->open(addresses, portOf(exchange->request.address), exchange->request.address.host(QUrl::FullyEncoded));
 }
 
 HttpConnection *ConnectionPool::newConnection(const ExchangePtr &exchange)
@@ -166,17 +169,25 @@ void ConnectionPool::failed(HttpConnection *connection, const LoadFailure &failu
 void ConnectionPool::release(HttpConnection *connection)
 {
     QList<HttpConnection *> &idle = m_idle[connection->server()];
-    if (connection->phase() == HttpConnection::Phase::Idle && idle.size() < MaxIdlePerServer) {
-        idle << connection;
+    if (connection->phase() != HttpConnection::Phase::Idle || idle.size() >= MaxIdlePerServer) {
+        connection->close();
+        connection->deleteLater();
         return;
     }
-    connection->close();
-    connection->deleteLater();
+    idle << connection;
+    m_idleOrder << connection;
+    // Many servers each keep a connection or two: the one idle longest goes.
+    if (m_idleOrder.size() > MaxIdle) {
+        HttpConnection *oldest = m_idleOrder.constFirst();
+        oldest->close();
+        dropIdle(oldest);
+    }
 }
 
 void ConnectionPool::dropIdle(HttpConnection *connection)
 {
     m_idle[connection->server()].removeOne(connection);
+    m_idleOrder.removeOne(connection);
     connection->deleteLater();
 }
 

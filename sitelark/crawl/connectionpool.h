@@ -39,6 +39,7 @@ class ConnectionPool : public QObject
 
 public:
     static constexpr int MaxIdlePerServer = 16;
+    static constexpr int MaxIdle = 64;
 
     explicit ConnectionPool(QObject *parent = nullptr);
     ~ConnectionPool() override;
@@ -66,6 +67,7 @@ private:
     void finish(const ExchangePtr &exchange, const HttpAnswer &answer);
 
     QHash<QString, QList<HttpConnection *>> m_idle; // by server, the last used last
+    QList<HttpConnection *> m_idleOrder;            // all of them, the last used last
     QHash<HttpConnection *, ExchangePtr> m_busy;    // opening, or waiting for an answer
     QHash<QString, QList<QHostAddress>> m_hosts;    // looked up; empty: not found
     QHash<QString, QList<ExchangePtr>> m_lookingUp; // by host

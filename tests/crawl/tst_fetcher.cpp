@@ -1,5 +1,6 @@
 // The crawl's requests over its own HTTP/1.1 connections: answers as sound and unsound servers
 // send them, kept-alive connections, time-outs, TLS, and the proxy that sends them elsewhere.
+#include "crawl/connectionpool.h"
 #include "crawl/fetcher.h"
 #include "crawl/httpresponseparser.h"
 #include "localserver.h"
@@ -44,6 +45,7 @@ public:
     }
 
     int connections = 0;
+    int closed = 0; // of them, by the client
     int answersPerConnection = 1000;
     QList<QByteArray> requests; // their heads
 
@@ -54,7 +56,10 @@ private:
             ++connections;
             auto answered = std::make_shared<int>(0);
             auto head = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                ++closed;
+                socket->deleteLater();
+            });
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, answered, head] {
                 *head += socket->readAll();
                 for (qsizetype end; (end = head->indexOf("\r\n\r\n")) >= 0;) {
@@ -249,6 +254,26 @@ private slots:
         }
         QVERIFY2(server.connections <= 4, qPrintable(QString::number(server.connections)));
         QCOMPARE(server.requests.size(), 13);
+    }
+
+    void fewConnectionsAreKeptIdle()
+    {
+        std::vector<std::unique_ptr<CannedServer>> servers;
+        Fetcher fetcher(TimeoutMs);
+        for (int i = 0; i < ConnectionPool::MaxIdle + 6; ++i) {
+            servers.push_back(std::make_unique<CannedServer>(QList<QByteArray>{ok("ok")}));
+            QCOMPARE(fetchNow(fetcher, servers.back()->url()).body, QByteArray("ok"));
+        }
+        // The ones idle longest are closed; the last ones stay for their next request.
+        const auto closed = [&] {
+            return int(
+                std::count_if(servers.begin(), servers.end(), [](const auto &server) { return server->closed; }));
+        };
+        QTRY_COMPARE(closed(), 6);
+        QCOMPARE(servers.front()->closed, 1);
+        QCOMPARE(servers.back()->closed, 0);
+        QCOMPARE(fetchNow(fetcher, servers.back()->url()).body, QByteArray("ok"));
+        QCOMPARE(servers.back()->connections, 1);
     }
 
     void aConnectionClosedByTheServerIsNotReused()
