@@ -1,5 +1,8 @@
 #include "crawl/fetcher.h"
 
+#include "base/error.h"
+#include "net/contentdecoder.h"
+
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
@@ -64,6 +67,22 @@ bool wantsBody(Fetcher::Method method, int status, const QByteArray &contentType
     return method == Fetcher::Method::GetText || (method == Fetcher::Method::Get && htmlType(contentType));
 }
 
+// The body without its content coding (gzip, deflate); empty when it inflates beyond the size cap,
+// as a body that long is not read. Throws Error for a coding it does not know or damaged data.
+QByteArray decoded(const QByteArray &encoding, const QByteArray &body)
+{
+    ContentDecoder decoder(encoding);
+    if (decoder.isIdentity() || body.isEmpty())
+        return body;
+    QByteArray out;
+    decoder.decode(body, out, Fetcher::MaxBodyBytes);
+    if (out.size() > Fetcher::MaxBodyBytes)
+        return {};
+    if (!decoder.isComplete())
+        throw Error(QStringLiteral("Damaged compressed data"));
+    return out;
+}
+
 bool viaProxy(const QUrl &address)
 {
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(address));
@@ -115,7 +134,7 @@ void Fetcher::sendDirect(const std::shared_ptr<Request> &request)
     HttpRequest http;
     http.address = address;
     http.head = request->method == Method::Head;
-    http.fields = {{"User-Agent", UserAgent}};
+    http.fields = {{"User-Agent", UserAgent}, {"Accept-Encoding", "gzip, deflate"}};
     QNetworkCookieJar *jar = m_manager.cookieJar();
     if (const QList<QNetworkCookie> cookies = jar->cookiesForUrl(address); !cookies.isEmpty()) {
         QByteArrayList pairs;
@@ -140,7 +159,12 @@ void Fetcher::sendDirect(const std::shared_ptr<Request> &request)
                 hop.location = QUrl(QString::fromUtf8(answer.head.value("location")));
             hop.retryAfter = answer.head.value("retry-after");
             hop.robotsTag = answer.head.value("x-robots-tag");
-            hop.body = answer.body;
+            try {
+                hop.body = decoded(answer.head.value("content-encoding"), answer.body);
+            } catch (const Error &e) {
+                hop = {};
+                hop.failure = {LoadFailure::Network, 0, e.text()};
+            }
         }
         answered(request, hop);
     });

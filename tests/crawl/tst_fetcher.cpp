@@ -3,6 +3,7 @@
 #include "crawl/connectionpool.h"
 #include "crawl/fetcher.h"
 #include "crawl/httpresponseparser.h"
+#include "gzipdata.h"
 #include "localserver.h"
 
 #include <QFile>
@@ -176,6 +177,11 @@ private slots:
         QTest::newRow("not HTML, not read") << M::Get << png << false << 200 << QByteArray() << int(LoadFailure::None);
         QTest::newRow("not HTML, read as text")
             << M::GetText << png << false << 200 << QByteArray("png") << int(LoadFailure::None);
+        const QByteArray gzipped = GzipData::compress("<p>compressed</p>");
+        QTest::newRow("gzip") << M::Get << ok(gzipped, "Content-Encoding: gzip\r\n") << false << 200
+                              << QByteArray("<p>compressed</p>") << int(LoadFailure::None);
+        QTest::newRow("gzip damaged") << M::Get << ok(gzipped.left(gzipped.size() - 12), "Content-Encoding: gzip\r\n")
+                                      << false << 0 << QByteArray() << int(LoadFailure::Network);
         QTest::newRow("404 page") << M::Get << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone")
                                   << false << 404 << QByteArray("gone") << int(LoadFailure::None);
         QTest::newRow("over the size cap") << M::Get << ok(QByteArray(Fetcher::MaxBodyBytes + 1, 'x')) << false << 200
