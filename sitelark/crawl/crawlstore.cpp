@@ -134,6 +134,8 @@ QSqlQuery &CrawlStore::prepared(Statement statement) const
             QStringLiteral("SELECT state, kind FROM rows WHERE address = ?"),
         };
         query.emplace(m_db);
+        // Their rows are read once, in order: nothing need be kept for going back.
+        query->setForwardOnly(true);
         if (!query->prepare(texts[size_t(statement)]))
             writeFailed(*query);
     }
