@@ -49,5 +49,9 @@ int main(int argc, char **argv)
                 jobs, pages, median(check), checkCpu / rounds);
     std::printf("%d engine pages loading the same pages: median %.2f s, %.2f s of processor a run; ratio %.2f\n", jobs,
                 median(floor), floorCpu / rounds, median(check) / median(floor));
+    std::vector<double> paired;
+    for (size_t i = 0; i < floor.size(); ++i)
+        paired.push_back(check[i] / floor[i]);
+    std::printf("ratio paired round by round: median %.2f\n", median(paired));
     return 0;
 }
