@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <array>
 #include <optional>
 
 // What a backlink check found on one donor page, and what it makes of it.
@@ -33,6 +34,8 @@ struct DonorPage
 };
 
 enum class Verdict { Ok, Nofollow, Hidden, Noindex, Missing, WrongTarget, PageError };
+inline constexpr std::array AllVerdicts = {Verdict::Ok,      Verdict::Nofollow,    Verdict::Hidden,   Verdict::Noindex,
+                                           Verdict::Missing, Verdict::WrongTarget, Verdict::PageError};
 
 // "ok", "nofollow", "hidden", "noindex", "missing", "wrong-target", "page-error".
 QString verdictName(Verdict verdict);

@@ -2,9 +2,9 @@
 
 namespace Backlinks {
 
-namespace {
-
 using Crawl::Cell;
+
+namespace {
 
 Cell yesNo(bool value)
 {
@@ -41,6 +41,14 @@ QStringList columnNames()
             QStringLiteral("rel"),      QStringLiteral("visible"),   QStringLiteral("meta_robots"),
             QStringLiteral("x_robots"), QStringLiteral("canonical"), QStringLiteral("robots_txt"),
             QStringLiteral("error")};
+}
+
+QStringList fields(const DonorPage &page, const Backlink *link)
+{
+    QStringList texts;
+    for (const Cell &cell : cells(page, link))
+        texts << cell.text;
+    return texts;
 }
 
 QByteArray pageLines(const DonorPage &page, Crawl::Format format, bool &allOk)

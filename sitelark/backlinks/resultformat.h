@@ -12,6 +12,8 @@
 namespace Backlinks {
 
 QStringList columnNames();
+// The texts of a line in column order: of the page and the link, or of the page without one (link null).
+QStringList fields(const DonorPage &page, const Backlink *link);
 // The page's lines of the format, each with its line end, and whether every verdict is ok.
 QByteArray pageLines(const DonorPage &page, Crawl::Format format, bool &allOk);
 
