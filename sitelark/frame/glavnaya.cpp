@@ -61,7 +61,7 @@ TForm1::TForm1(QWidget *parent)
 
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PopupMenu2->addActions({ui->N7, ui->N8, ui->HTTPReferer1, ui->hematic1, ui->N18, ui->SiteCrawl2});
+    PopupMenu2->addActions({ui->N7, ui->N8, ui->HTTPReferer1, ui->hematic1, ui->N18, ui->SiteCrawl2, ui->Backlinks2});
     // The follow timer is never started: the search settings window follows through moveEvent.
     auto *followTimer = new QTimer(this);
     followTimer->setObjectName(QStringLiteral("Timer1"));
@@ -95,6 +95,8 @@ void TForm1::connectMenus()
     requests(ui->N18, &TForm1::cyrillicCodecRequested);
     requests(ui->SiteCrawl1, &TForm1::siteCrawlRequested);
     requests(ui->SiteCrawl2, &TForm1::siteCrawlRequested);
+    requests(ui->Backlinks1, &TForm1::backlinkCheckRequested);
+    requests(ui->Backlinks2, &TForm1::backlinkCheckRequested);
     requests(ui->N13, &TForm1::supportRequested);
 
     connect(ui->N3, &QAction::triggered, this, guarded([] { openSitePage(Site::homePage()); }));

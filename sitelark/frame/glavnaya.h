@@ -53,6 +53,7 @@ signals:
     void thematicSearchRequested();
     void cyrillicCodecRequested();
     void siteCrawlRequested();
+    void backlinkCheckRequested();
     // "Поддержать разработчика": the menu entry shows the support window as it was left, the label
     // with its close button usable.
     void supportRequested();

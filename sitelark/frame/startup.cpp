@@ -1,5 +1,7 @@
 #include "frame/startup.h"
 
+#include "backlinks/render/enginedonorreader.h"
+#include "backlinks/ui/backlinkcheck.h"
 #include "base/version.h"
 #include "crawl/crawler.h"
 #include "crawl/render/enginepagerenderer.h"
@@ -53,6 +55,9 @@ QList<QWidget *> createWindows()
     created << (FormSiteCrawl = new TFormSiteCrawl([](int pages, QObject *parent) {
                     return std::make_unique<EnginePageRenderer>(pages, CrawlOptions().timeoutMs, parent);
                 }));
+    created << (FormBacklinks = new TFormBacklinks([](int pages, int timeoutMs) -> std::unique_ptr<DonorReader> {
+                    return std::make_unique<EngineDonorReader>(pages, timeoutMs);
+                }));
     connectWindows();
     return created;
 }
@@ -68,6 +73,7 @@ void connectWindows()
     opens(&TForm1::thematicSearchRequested, Form8);
     opens(&TForm1::cyrillicCodecRequested, Form9);
     opens(&TForm1::siteCrawlRequested, FormSiteCrawl);
+    opens(&TForm1::backlinkCheckRequested, FormBacklinks);
     opens(&TForm1::supportRequested, Form4);
     QObject::connect(Form1, &TForm1::supportClosableRequested, Form4, guarded([] { Form4->showClosable(); }));
 
@@ -85,6 +91,7 @@ void connectWindows()
 void destroyWindows()
 {
     delete FormSiteCrawl;
+    delete FormBacklinks;
     delete Form11;
     delete Form9;
     delete Form8;
@@ -106,6 +113,7 @@ void destroyWindows()
     Form9 = nullptr;
     Form11 = nullptr;
     FormSiteCrawl = nullptr;
+    FormBacklinks = nullptr;
 }
 
 } // namespace Startup

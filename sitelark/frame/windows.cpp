@@ -11,3 +11,4 @@ TForm8 *Form8 = nullptr;
 TForm9 *Form9 = nullptr;
 TForm11 *Form11 = nullptr;
 TFormSiteCrawl *FormSiteCrawl = nullptr;
+TFormBacklinks *FormBacklinks = nullptr;

@@ -6,7 +6,7 @@
 // (Startup::connectWindows). Their object names are the instance names.
 //
 // "Инструменты" is both the main menu's first entry and the pop-up menu of the main window's
-// button of that name; the two hold the same six entries.
+// button of that name; the two hold the same seven entries.
 //
 // Form1   TForm1   frame/glavnaya
 //     The main window: the site address, the link finder and its list. Shown at program start.
@@ -36,6 +36,9 @@
 //     New-Year greeting, shown once within its dates by the start-up window's update check.
 // FormSiteCrawl  TFormSiteCrawl  crawl/ui/sitecrawl
 //     Site crawl and link check. "Инструменты" > "Проверка ссылок сайта".
+// FormBacklinks  TFormBacklinks  backlinks/ui/backlinkcheck
+//     Backlink check: are the links to the user's site still on the donor pages. "Инструменты" >
+//     "Проверка обратных ссылок".
 
 class TForm1;
 class TForm2;
@@ -48,6 +51,7 @@ class TForm8;
 class TForm9;
 class TForm11;
 class TFormSiteCrawl;
+class TFormBacklinks;
 
 extern TForm1 *Form1;
 extern TForm2 *Form2;
@@ -60,3 +64,4 @@ extern TForm8 *Form8;
 extern TForm9 *Form9;
 extern TForm11 *Form11;
 extern TFormSiteCrawl *FormSiteCrawl;
+extern TFormBacklinks *FormBacklinks;

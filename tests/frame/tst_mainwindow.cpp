@@ -51,8 +51,8 @@ private slots:
 
     void windowsAreCreatedOnceInOrder()
     {
-        const QStringList expected = {"Form1", "Form2", "Form3", "Form4",  "Form5",        "Form6",
-                                      "Form7", "Form8", "Form9", "Form11", "FormSiteCrawl"};
+        const QStringList expected = {"Form1", "Form2", "Form3", "Form4",  "Form5",         "Form6",
+                                      "Form7", "Form8", "Form9", "Form11", "FormSiteCrawl", "FormBacklinks"};
         QStringList names;
         for (QWidget *w : std::as_const(m_program->windows)) {
             names << w->objectName();
@@ -87,6 +87,8 @@ private slots:
                                   << "С Новым годом - Sitelark";
         QTest::newRow("site crawl") << "FormSiteCrawl"
                                     << "Проверка ссылок сайта";
+        QTest::newRow("backlinks") << "FormBacklinks"
+                                   << "Проверка обратных ссылок";
     }
 
     void captions()
@@ -179,7 +181,8 @@ private slots:
                                               "Генератор поисковых HTTP-Referer'ов",
                                               "Подбор тематических сайтов (Yandex)",
                                               "Кодирование и декодирование кириллицы",
-                                              "Проверка ссылок сайта"};
+                                              "Проверка ссылок сайта",
+                                              "Проверка обратных ссылок"};
         // A separator is a line alone: styles draw a separator's text in it.
         QTest::newRow("help") << "N5"
                               << QStringList{"Сайт",    "Поддержать разработчика", "Заказ программ", "<line>",
@@ -193,7 +196,8 @@ private slots:
                                               "Генератор поисковых HTTP-Referer'ов",
                                               "Подбор тематических сайтов (Yandex)",
                                               "Кодирование и декодирование кириллицы",
-                                              "Проверка ссылок сайта"};
+                                              "Проверка ссылок сайта",
+                                              "Проверка обратных ссылок"};
     }
 
     void menus()
@@ -241,6 +245,10 @@ private slots:
                                     << "FormSiteCrawl" << false;
         QTest::newRow("SiteCrawl2") << "SiteCrawl2"
                                     << "FormSiteCrawl" << false;
+        QTest::newRow("Backlinks1") << "Backlinks1"
+                                    << "FormBacklinks" << false;
+        QTest::newRow("Backlinks2") << "Backlinks2"
+                                    << "FormBacklinks" << false;
         QTest::newRow("N13 support") << "N13"
                                      << "Form4" << true;
     }

@@ -70,6 +70,7 @@ void TestTextFit::windowTexts_data()
     QTest::newRow("codec") << "Form9" << QList<TextFit::Overlay>{{QStringLiteral("Button3"), QStringLiteral("Memo1")}};
     QTest::newRow("greeting") << "Form11" << none;
     QTest::newRow("site crawl") << "FormSiteCrawl" << none;
+    QTest::newRow("backlinks") << "FormBacklinks" << none;
 }
 
 void TestTextFit::windowTexts()

@@ -14,7 +14,7 @@ private slots:
         TestProgram program;
         const QIcon icon = QApplication::windowIcon();
         QVERIFY(!icon.isNull());
-        QCOMPARE(program.windows.size(), 11);
+        QCOMPARE(program.windows.size(), 12);
         for (const QWidget *window : std::as_const(program.windows))
             QVERIFY2(window->windowIcon().cacheKey() == icon.cacheKey(), qPrintable(window->objectName()));
     }
