@@ -7,6 +7,7 @@
 #include "scripteddialogs.h"
 #include "testfiles.h"
 #include "testwidgets.h"
+#include "widgets/shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,6 +232,22 @@ private slots:
         QVERIFY(lines[1].startsWith((site.url("/plain") + ";200;;ok;http://mysite.ru/;Мой сайт;").toUtf8()));
         QVERIFY2(lines[2].contains(QStringLiteral(";ok;https://www.mysite.ru/a;\"Сайт; \"\"лучший\"\"\";").toUtf8()),
                  lines[2].constData());
+    }
+
+    // A double click on any cell of a row opens its donor page.
+    void openDonorPage()
+    {
+        QList<QUrl> opened;
+        Shell::setOpener([&opened](const QUrl &url) { opened << url; });
+        auto *view = child<QTableView>(&m_window->form, "ListView1");
+        for (const int row : {1, 7}) {
+            const QPoint cell = view->visualRect(view->model()->index(row, VerdictColumn)).center();
+            // A double click counts on the row its first press chose.
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        }
+        Shell::setOpener({});
+        QCOMPARE(opened, (QList<QUrl>{QUrl(site.url("/nofollow")), QUrl(m_window->cell(7, PageColumn))}));
     }
 
     void saveCsvFails()

@@ -10,6 +10,7 @@
 #include "ui_backlinkcheck.h"
 #include "widgets/dialogs.h"
 #include "widgets/guard.h"
+#include "widgets/shell.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -50,11 +51,12 @@ TFormBacklinks::TFormBacklinks(ReaderFactory readerFactory, QWidget *parent)
     ui->ListView1->verticalHeader()->hide();
     ui->ListView1->verticalHeader()->setDefaultSectionSize(ui->ListView1->fontMetrics().height() + 4);
     ui->ListView1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // Room for what the columns usually hold, in character widths.
+    // Room for what the columns usually hold, in character widths, and for their captions.
     const int character = ui->ListView1->fontMetrics().averageCharWidth();
-    const int widths[BacklinkResultsModel::ColumnCount] = {36, 6, 24, 12, 30, 20, 10, 6, 12, 12, 24, 10, 24};
+    const int widths[BacklinkResultsModel::ColumnCount] = {36, 8, 24, 12, 30, 20, 18, 6, 12, 12, 24, 10, 24};
     for (int column = 0; column < BacklinkResultsModel::ColumnCount; ++column)
-        ui->ListView1->setColumnWidth(column, widths[column] * character);
+        ui->ListView1->setColumnWidth(
+            column, std::max(widths[column] * character, ui->ListView1->horizontalHeader()->sectionSizeHint(column)));
     if (!m_readerFactory) {
         // Nothing renders pages here: they are read as the server sends them.
         ui->CheckBox1->setChecked(true);
@@ -71,6 +73,7 @@ TFormBacklinks::TFormBacklinks(ReaderFactory readerFactory, QWidget *parent)
     });
     connect(ui->CheckBox1, &QCheckBox::toggled, this, [this] { setChecking(m_checking); });
     connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TFormBacklinks::filterChanged);
+    connect(ui->ListView1, &QTableView::doubleClicked, this, &TFormBacklinks::openDonorPage);
 }
 
 TFormBacklinks::~TFormBacklinks() = default;
@@ -204,6 +207,13 @@ void TFormBacklinks::filterChanged(int index)
     // The first entry shows every row; each other one verdict.
     m_shown->setFilterRegularExpression(
         index <= 0 ? QString() : u'^' + QRegularExpression::escape(ui->ComboBox1->itemText(index)) + u'$');
+}
+
+void TFormBacklinks::openDonorPage(const QModelIndex &index)
+{
+    // Only web addresses go to the system.
+    if (index.isValid())
+        Shell::openWebAddress(index.siblingAtColumn(BacklinkResultsModel::Page).data().toString());
 }
 
 void TFormBacklinks::Button2Click()

@@ -4,6 +4,7 @@
 #include "widgets/formbase.h"
 
 #include <QHash>
+#include <QModelIndex>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -18,8 +19,8 @@ class TFormBacklinks;
 
 // The backlink check window: the user's site, the donor pages (typed or loaded from a file), Start
 // (Stop while it runs), its progress, and the results as a table with the verdicts coloured, which
-// the user filters by verdict, sorts and saves as CSV. Its options are kept in the settings file,
-// section "Backlinks".
+// the user filters by verdict, sorts, opens and saves as CSV. Its options are kept in the settings
+// file, section "Backlinks".
 class TFormBacklinks : public FormBase
 {
     Q_OBJECT
@@ -52,6 +53,8 @@ private:
     // Loads the donor pages from a file.
     void Button4Click();
     void filterChanged(int index);
+    // A double click on a row opens its donor page.
+    void openDonorPage(const QModelIndex &index);
 
     void readSettings();
     void writeSettings();
