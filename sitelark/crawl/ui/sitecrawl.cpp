@@ -2,6 +2,7 @@
 
 #include "base/programfolder.h"
 #include "crawl/sitescope.h"
+#include "crawl/tablecsv.h"
 #include "crawl/ui/crawlfilter.h"
 #include "crawl/ui/crawlresultsmodel.h"
 #include "crawl/ui/crawlrun.h"
@@ -199,7 +200,7 @@ void TFormSiteCrawl::Button2Click()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".csv");
-    CrawlTableFiles::saveCsv(fileName, *m_shown);
+    TableCsv::save(fileName, *m_shown);
     m_csvFileName = fileName;
 }
 

@@ -1,4 +1,4 @@
-#include "backlinks/ui/tablecsv.h"
+#include "crawl/tablecsv.h"
 
 #include "base/error.h"
 #include "crawl/spreadsheetcsv.h"
