@@ -12,8 +12,6 @@ namespace Cli {
 
 namespace {
 
-constexpr int SomeNotOk = 4;
-
 struct Request
 {
     AcceptorSite acceptor;
@@ -52,7 +50,7 @@ int check(const Request &request, const DonorReaderFactory &makeReader)
     for (const Backlinks::Donor &donor : list.donors)
         out += Backlinks::pageLines(pages.value(donor.page), request.format, allOk);
     Output::write(out);
-    return allOk ? Success : SomeNotOk;
+    return allOk ? Success : FoundFaults;
 }
 
 } // namespace

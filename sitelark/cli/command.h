@@ -16,8 +16,9 @@ class Text
     Q_DECLARE_TR_FUNCTIONS(Text)
 };
 
-// Exit statuses of the program.
-enum Status : int { Success = 0, Failed = 1, BadUsage = 2, Interrupted = 130 };
+// Exit statuses of the program. FoundFaults: a check ran and something it checked is at fault (a
+// broken address, a backlink that is not ok).
+enum Status : int { Success = 0, Failed = 1, BadUsage = 2, FoundFaults = 4, Interrupted = 130 };
 
 // A command whose options have been read: runs it and returns its exit status. Throws Error when
 // the operation fails (the message names the input at fault).

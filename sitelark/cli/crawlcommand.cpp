@@ -16,9 +16,6 @@ namespace Cli {
 
 namespace {
 
-// Exit status when at least one checked address is broken.
-constexpr int SomeBroken = 4;
-
 struct Request
 {
     CrawlOptions options;
@@ -89,7 +86,7 @@ int crawl(const Request &request, const RendererFactory &makeRenderer)
         throw Error(QStringLiteral("%1: %2").arg(request.options.start.toString(), failure));
     bool broken = false;
     writeRows(store, request, broken);
-    return broken ? SomeBroken : Success;
+    return broken ? FoundFaults : Success;
 }
 
 } // namespace
