@@ -60,17 +60,22 @@ QString readKeywordFile(const QString &fileName)
     };
     if (file.size() > MaxKeywordFileSize)
         throw tooLarge((file.size() + (1 << 20) - 1) >> 20);
-    // A pipe or a device has no size to go by (or a false one): the cap holds for what is read.
+    // A pipe or a device has no size to go by (or a false one): the cap holds for what is read. A
+    // file is read into one buffer of its size, with a byte to spare that shows its end.
     constexpr qint64 PieceSize = 1 << 20;
-    QByteArray bytes;
+    QByteArray bytes(file.size() > 0 ? file.size() + 1 : PieceSize, Qt::Uninitialized);
+    qint64 filled = 0;
     for (;;) {
-        const QByteArray piece = file.read(std::min(PieceSize, MaxKeywordFileSize + 1 - bytes.size()));
-        if (piece.isEmpty())
+        if (filled == bytes.size())
+            bytes.resize(std::min(2 * filled, MaxKeywordFileSize + 1));
+        const qint64 read = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (read <= 0)
             break;
-        bytes += piece;
-        if (bytes.size() > MaxKeywordFileSize)
+        filled += read;
+        if (filled > MaxKeywordFileSize)
             throw tooLarge(0);
     }
+    bytes.truncate(filled);
     if (file.error() != QFileDevice::NoError)
         throw Error(QCoreApplication::translate("Referer", "Не удалось прочитать файл \"%1\": %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
@@ -83,6 +88,7 @@ QStringList keywordLines(QStringView text)
         return text.sliced(start, end - start).toString().replace(QChar::Nbsp, u' ');
     };
     QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

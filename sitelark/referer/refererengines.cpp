@@ -98,7 +98,7 @@ public:
         m_at += text.size();
         return *this;
     }
-    Cursor &bytes(const QByteArray &bytes) { return put(std::string_view(bytes.constData(), size_t(bytes.size()))); }
+    Cursor &bytes(QByteArrayView bytes) { return put(std::string_view(bytes.constData(), size_t(bytes.size()))); }
     Cursor &put(char c)
     {
         *m_at++ = c;
@@ -151,24 +151,29 @@ QByteArray encodeKeyword(QStringView keyword)
     return UrlEncode(keyword.toUtf8(), 1);
 }
 
+void appendEncodedKeyword(QByteArray &out, QStringView keyword)
+{
+    UrlEncodeAppend(keyword.toUtf8(), 1, out);
+}
+
 AddressTemplate::AddressTemplate(Engine engine, const Zones &zones)
     : m_engine(engine), m_prefix("http://" + searchHost(engine, zones).toLatin1()),
       m_ukrainianRegion(zones.yandex == u"ua")
 { }
 
-qsizetype AddressTemplate::maxLength(const QByteArray &encodedKeyword, const KeywordLine &line) const
+qsizetype AddressTemplate::maxLength(QByteArrayView encodedKeyword, const KeywordLine &line) const
 {
     return m_prefix.size() + encodedKeyword.size() + line.pageText.size() + FixedRoom;
 }
 
-void AddressTemplate::append(QByteArray &out, const QByteArray &encodedKeyword, const KeywordLine &line) const
+void AddressTemplate::append(QByteArray &out, QByteArrayView encodedKeyword, const KeywordLine &line) const
 {
     const qsizetype kept = out.size();
     out.resize(kept + maxLength(encodedKeyword, line));
     out.truncate(write(out.data() + kept, encodedKeyword, line) - out.constData());
 }
 
-char *AddressTemplate::write(char *at, const QByteArray &E, const KeywordLine &line) const
+char *AddressTemplate::write(char *at, QByteArrayView E, const KeywordLine &line) const
 {
     // Page 1 is the first-page form, which every engine but Nigma leaves out.
     const bool paged = line.hasPage && line.page != 1;

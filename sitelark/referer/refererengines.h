@@ -55,6 +55,8 @@ KeywordLine splitKeywordLine(QStringView line);
 
 // The keyword's UTF-8 bytes percent-encoded with the query set.
 QByteArray encodeKeyword(QStringView keyword);
+// The same appended to out.
+void appendEncodedKeyword(QByteArray &out, QStringView keyword);
 
 // The result-page address of one engine in the chosen zones.
 class AddressTemplate
@@ -63,10 +65,10 @@ public:
     AddressTemplate(Engine engine, const Zones &zones);
 
     // Appends the address for the line, whose page part must be valid, with its encoded keyword.
-    void append(QByteArray &out, const QByteArray &encodedKeyword, const KeywordLine &line) const;
+    void append(QByteArray &out, QByteArrayView encodedKeyword, const KeywordLine &line) const;
     // The same written at out, which has room for maxLength() bytes; returns the end of the address.
-    char *write(char *out, const QByteArray &encodedKeyword, const KeywordLine &line) const;
-    qsizetype maxLength(const QByteArray &encodedKeyword, const KeywordLine &line) const;
+    char *write(char *out, QByteArrayView encodedKeyword, const KeywordLine &line) const;
+    qsizetype maxLength(QByteArrayView encodedKeyword, const KeywordLine &line) const;
 
 private:
     Engine m_engine;

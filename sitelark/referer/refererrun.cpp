@@ -134,13 +134,18 @@ QString moveToFreeName(const QString &file, const QString &base)
 
 KeywordList::KeywordList(QStringList lines) : m_lines(std::move(lines))
 {
-    m_parsed.reserve(size_t(m_lines.size()));
-    m_encoded.reserve(size_t(m_lines.size()));
+    m_encodedEnds.reserve(size_t(m_lines.size()));
+    // Room for Cyrillic keywords, six bytes a character: no copying as the buffer grows, and room
+    // never written costs no memory.
+    qsizetype textSize = 0;
+    for (const QString &text : std::as_const(m_lines))
+        textSize += text.size();
+    m_encoded.reserve(6 * textSize + 1);
     for (const QString &text : std::as_const(m_lines)) {
-        m_parsed.push_back(splitKeywordLine(text));
-        m_encoded.push_back(encodeKeyword(m_parsed.back().keyword));
-        m_encodedSize += m_encoded.back().size();
-        m_keywordSize += m_parsed.back().keyword.size();
+        const QStringView keyword = splitKeywordLine(text).keyword;
+        appendEncodedKeyword(m_encoded, keyword);
+        m_encodedEnds.push_back(m_encoded.size());
+        m_keywordSize += keyword.size();
     }
 }
 
@@ -226,14 +231,14 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
                      + keywords.size() * (clock.stamp(0).size() + 4 + engineLogText.size() + generated.size()));
     }
     for (qsizetype i = 0; i < keywords.size(); ++i) {
-        const KeywordLine &line = keywords.line(i);
+        const KeywordLine line = keywords.line(i);
         if (!line.pageValid) {
             throw Error(QCoreApplication::translate("Referer",
                                                     "Строка %1 \"%2\": номер страницы \"%3\" не является целым числом.")
                             .arg(i + 1)
                             .arg(shown(keywords.text(i)), shown(line.pageText)));
         }
-        const QByteArray &encoded = keywords.encodedKeyword(i);
+        const QByteArrayView encoded = keywords.encodedKeyword(i);
         const qsizetype room = used + addressTemplate.maxLength(encoded, line) + 2;
         if (content.size() < room)
             content.resize(std::max(room, WriteChunkSize + 4096));

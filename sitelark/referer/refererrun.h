@@ -17,7 +17,7 @@ constexpr qsizetype MaxAddressLength = 250;
 // fit in memory and seconds.
 inline constexpr qsizetype MaxRunLines = 200000;
 
-// The keyword lines of a run, split and encoded once for all its engines.
+// The keyword lines of a run, their keywords encoded once for all its engines into one buffer.
 class KeywordList
 {
 public:
@@ -27,17 +27,20 @@ public:
 
     qsizetype size() const { return m_lines.size(); }
     const QString &text(qsizetype i) const { return m_lines.at(i); }
-    const KeywordLine &line(qsizetype i) const { return m_parsed[size_t(i)]; }
-    const QByteArray &encodedKeyword(qsizetype i) const { return m_encoded[size_t(i)]; }
-    qsizetype encodedSize() const { return m_encodedSize; }
+    // Split again on each call: cheaper than holding the parts of every line.
+    KeywordLine line(qsizetype i) const { return splitKeywordLine(m_lines.at(i)); }
+    QByteArrayView encodedKeyword(qsizetype i) const
+    {
+        const qsizetype start = i == 0 ? 0 : m_encodedEnds[size_t(i - 1)];
+        return QByteArrayView(m_encoded.constData() + start, m_encodedEnds[size_t(i)] - start);
+    }
     qsizetype keywordSize() const { return m_keywordSize; }
 
 private:
     QStringList m_lines;
-    std::vector<KeywordLine> m_parsed; // views into m_lines
-    std::vector<QByteArray> m_encoded;
-    qsizetype m_encodedSize = 0; // of all encoded keywords
-    qsizetype m_keywordSize = 0; // of all keywords as written
+    QByteArray m_encoded;                 // every encoded keyword, one after another
+    std::vector<qsizetype> m_encodedEnds; // where each ends in m_encoded
+    qsizetype m_keywordSize = 0;          // of all keywords as written
 };
 
 struct RunOptions

@@ -1,12 +1,12 @@
 // Keyword files through every engine's address builder: a line splits into its keyword and page
 // part as written, the page part reads as a number exactly when it is one, and every address is
 // a clean ASCII address on the engine's host that carries the encoded keyword.
+#include "base/memotext.h"
 #include "base/urlcodec.h"
 #include "fuzzcheck.h"
 #include "referer/keywordtext.h"
 #include "referer/refererengines.h"
 #include "referer/refererrun.h"
-#include "base/memotext.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Referer::KeywordList keywords(memoLines(text));
     for (qsizetype i = 0; i < keywords.size(); ++i) {
         const QString &lineText = keywords.text(i);
-        const Referer::KeywordLine &line = keywords.line(i);
+        const Referer::KeywordLine line = keywords.line(i);
         FUZZ_CHECK(line.keyword == Referer::withoutPage(lineText));
         FUZZ_CHECK(line.hasPage == lineText.contains(u';'));
         if (line.hasPage) {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(line.pageValid == isPageNumber(line.pageText, page));
             FUZZ_CHECK(!line.pageValid || line.page == page);
         }
-        const QByteArray &encoded = keywords.encodedKeyword(i);
+        const QByteArray encoded = keywords.encodedKeyword(i).toByteArray();
         FUZZ_CHECK(UrlDecode(encoded) == line.keyword.toUtf8());
         if (!line.pageValid)
             continue;
