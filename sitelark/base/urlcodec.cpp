@@ -189,32 +189,57 @@ QByteArray UrlEncode(const QByteArray &Str, qint8 option)
     return result;
 }
 
-char *UrlDecodeTo(const char *in, qsizetype size, char *out)
+char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(in);
     const auto *const end = p + size;
     // Before the last two bytes every "%" has two bytes after it: no length check in the hot loop.
     const auto *const safeEnd = size > 2 ? end - 2 : p;
+    bool high = false; // a byte from 0x80 up outside a two-escape character
     while (p < safeEnd) {
         const unsigned char c = *p;
         if (c == '%') {
             const quint16 value = HexPairs[qFromLittleEndian<quint16>(p + 1)];
             if (value != NotHexPair) {
+                // A Cyrillic letter is two escapes, a lead byte and a continuation byte: both at
+                // once. The mask takes in NotHexPair, which is no continuation.
+                if (value - 0xC2u <= 0xDFu - 0xC2u && end - p >= 6 && p[3] == '%') {
+                    const quint16 next = HexPairs[qFromLittleEndian<quint16>(p + 4)];
+                    if ((next & 0x1C0) == 0x80) {
+                        out[0] = char(value);
+                        out[1] = char(next);
+                        out += 2;
+                        p += 6;
+                        continue;
+                    }
+                }
+                high |= value >= 0x80;
                 *out++ = char(value);
                 p += 3;
                 continue;
             }
             // Not an escape: the "%" stays, and what follows it is read as usual.
         } else if (c == 0) {
+            surelyUtf8 = !high;
             return out; // reading stops at a byte of value 0
         }
+        high |= c >= 0x80;
         *out++ = c == '+' ? ' ' : char(c);
         ++p;
     }
     // Too short for an escape here: a "%" stays as it is.
-    for (; p < end && *p != 0; ++p)
+    for (; p < end && *p != 0; ++p) {
+        high |= *p >= 0x80;
         *out++ = *p == '+' ? ' ' : char(*p);
+    }
+    surelyUtf8 = !high;
     return out;
+}
+
+char *UrlDecodeTo(const char *in, qsizetype size, char *out)
+{
+    bool surelyUtf8;
+    return UrlDecodeTo(in, size, out, surelyUtf8);
 }
 
 void UrlDecodeAppend(const QByteArray &Str, QByteArray &out)

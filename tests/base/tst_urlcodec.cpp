@@ -12,6 +12,8 @@ private slots:
     void encode();
     void decode_data();
     void decode();
+    void decodeTellsSurelyUtf8_data();
+    void decodeTellsSurelyUtf8();
     void roundTrip_data();
     void roundTrip();
     void innerRoutines();
@@ -83,6 +85,42 @@ void TestUrlCodec::decode_data()
     QTest::newRow("plus at end") << QByteArray("ab+") << QByteArray("ab ");
     QTest::newRow("zero byte near the end") << QByteArray("abc\0d", 5) << QByteArray("abc");
     QTest::newRow("escape just before the end") << QByteArray("%41b") << QByteArray("Ab");
+    // Two escapes read at once where the first is a two-byte lead.
+    QTest::newRow("lead before a letter") << QByteArray("%D0%41")
+                                          << QByteArray("\xd0"
+                                                        "A");
+    QTest::newRow("lead before no escape") << QByteArray("%D0%zz") << QByteArray("\xd0%zz");
+    QTest::newRow("lead before a cut escape") << QByteArray("%D0%B") << QByteArray("\xd0%B");
+    QTest::newRow("lead and lead") << QByteArray("%D0%D0%BF") << QByteArray("\xd0\xd0\xbf");
+}
+
+void TestUrlCodec::decodeTellsSurelyUtf8_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("surely");
+
+    QTest::newRow("nothing") << QByteArray() << true;
+    QTest::newRow("ASCII and escapes of it") << QByteArray("seo+%3F%2B") << true;
+    QTest::newRow("Cyrillic") << QByteArray("%D0%BF%D1%80%d0%b8+seo") << true;
+    QTest::newRow("lone lead") << QByteArray("%D0") << false;
+    QTest::newRow("lead at the end") << QByteArray("%D0%BF%D0") << false;
+    QTest::newRow("lone continuation") << QByteArray("%BF") << false;
+    QTest::newRow("lead before ASCII") << QByteArray("%D0%41") << false;
+    QTest::newRow("overlong") << QByteArray("%C0%80") << false;
+    QTest::newRow("three bytes, well-formed") << QByteArray("%E2%82%AC") << false;
+    QTest::newRow("raw two bytes") << QByteArray("\xd0\xbf") << false;
+}
+
+void TestUrlCodec::decodeTellsSurelyUtf8()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, surely);
+    QByteArray out(input.size(), Qt::Uninitialized);
+    bool surelyUtf8 = !surely;
+    out.truncate(UrlDecodeTo(input.constData(), input.size(), out.data(), surelyUtf8) - out.constData());
+    QCOMPARE(out, UrlDecode(input));
+    QCOMPARE(surelyUtf8, surely);
+    QVERIFY(!surelyUtf8 || QByteArrayView(out).isValidUtf8());
 }
 
 void TestUrlCodec::decode()
