@@ -7,14 +7,16 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <string_view>
+#include <type_traits>
 
 namespace Cli {
 
 namespace {
 
-// Input is read, and output sent, in pieces of about this size.
-constexpr qsizetype PieceSize = 1 << 20;
+// Input is read, and output sent, in pieces of about this size: small enough that the two buffers
+// stay in the cache and the process touches few fresh pages.
+constexpr qsizetype PieceSize = 256 << 10;
 // A longer line is refused: it would have to be held whole.
 constexpr qsizetype MaxLineBytes = qsizetype(256) << 20;
 // A converted line takes at most this many bytes per input byte, and Slack more.
@@ -67,38 +69,47 @@ bool isWellFormedUtf8(const char *text, qsizetype size)
 // Turns each line of standard input into a line of standard output. A line ends at LF, and a CR
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
 // convert(data, size, out) writes the line converted at out, which has room for Growth * size +
-// Slack bytes, and returns the end of what it wrote. Lines are converted in place in two buffers
-// that live through the run: nothing is allocated per line.
-template <class Convert> int eachInputLine(Convert convert)
+// Slack bytes, and returns the end of what it wrote. convertLines(data, size, out), when given, may
+// take whole lines at once, LFs included: it writes at most size bytes and returns their end, or
+// null to have them converted line by line. Lines are converted in place in two buffers that live
+// through the run: nothing is allocated per line.
+template <class Convert, class ConvertLines = std::nullptr_t>
+int eachInputLine(Convert convert, ConvertLines convertLines = nullptr)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error(Text::tr("standard input: %1").arg(input.errorString()));
-    std::vector<char> in(size_t(2 * PieceSize));
-    std::vector<char> out(size_t(2 * PieceSize));
+    // Not cleared: every byte is written before it is read.
+    QByteArray in(2 * PieceSize, Qt::Uninitialized);
+    QByteArray out(2 * PieceSize, Qt::Uninitialized);
     qsizetype held = 0; // bytes of a line without its end yet, at the front of `in`
     qsizetype used = 0; // bytes of `out` waiting to be sent
-    const auto convertLine = [&](const char *data, qsizetype size) {
-        if (size > 0 && data[size - 1] == '\r')
-            --size;
-        const qsizetype room = Growth * size + Slack;
-        if (qsizetype(out.size()) - used < room) {
+    const auto makeRoom = [&](qsizetype room) {
+        if (out.size() - used < room) {
             Output::write(QByteArrayView(out.data(), used));
             used = 0;
-            if (qsizetype(out.size()) < room)
-                out.resize(size_t(room));
+            if (out.size() < room)
+                out.resize(room);
         }
-        char *end = convert(data, size, out.data() + used);
-        *end++ = '\n';
+    };
+    const auto wrote = [&](const char *end) {
         used = end - out.data();
         if (used >= PieceSize) {
             Output::write(QByteArrayView(out.data(), used));
             used = 0;
         }
     };
+    const auto convertLine = [&](const char *data, qsizetype size) {
+        if (size > 0 && data[size - 1] == '\r')
+            --size;
+        makeRoom(Growth * size + Slack);
+        char *end = convert(data, size, out.data() + used);
+        *end++ = '\n';
+        wrote(end);
+    };
     for (;;) {
-        if (qsizetype(in.size()) < held + PieceSize)
-            in.resize(size_t(std::clamp(2 * qsizetype(in.size()), held + PieceSize, MaxLineBytes + 2 * PieceSize)));
+        if (in.size() < held + PieceSize)
+            in.resize(std::clamp(2 * in.size(), held + PieceSize, MaxLineBytes + 2 * PieceSize));
         const qint64 read = input.read(in.data() + held, PieceSize);
         if (read < 0)
             throw Error(Text::tr("standard input: %1").arg(input.errorString()));
@@ -108,6 +119,18 @@ template <class Convert> int eachInputLine(Convert convert)
         const char *const filled = in.data() + held + read;
         const char *start = in.data();
         const char *from = start + held;
+        if constexpr (!std::is_same_v<ConvertLines, std::nullptr_t>) {
+            // The last line end is near the end of what was read: searched from there.
+            if (const size_t last = std::string_view(from, size_t(filled - from)).rfind('\n');
+                last != std::string_view::npos) {
+                const qsizetype size = from + last + 1 - start;
+                makeRoom(size + Slack);
+                if (const char *end = convertLines(start, size, out.data() + used)) {
+                    wrote(end);
+                    start = from = start + size;
+                }
+            }
+        }
         while (const void *found = std::memchr(from, '\n', size_t(filled - from))) {
             const char *end = static_cast<const char *>(found);
             convertLine(start, end - start);
@@ -153,16 +176,27 @@ Command decodeCommand()
             [](const QCommandLineParser &parser) -> Run {
                 positionalArguments(parser, {});
                 return [] {
-                    return eachInputLine([](const char *line, qsizetype size, char *out) {
-                        char *end = UrlDecodeTo(line, size, out);
+                    const auto decodeLine = [](const char *line, qsizetype size, char *out) {
+                        bool surelyUtf8;
+                        char *end = UrlDecodeTo(line, size, out, surelyUtf8);
                         // Read as UTF-8 the way the codec window reads it: what is not UTF-8
                         // becomes replacement characters, three bytes at most for each byte.
-                        if (isWellFormedUtf8(out, end - out))
+                        if (surelyUtf8 || isWellFormedUtf8(out, end - out))
                             return end;
                         const QByteArray replaced = QString::fromUtf8(out, end - out).toUtf8();
                         std::memcpy(out, replaced.constData(), size_t(replaced.size()));
                         return out + replaced.size();
-                    });
+                    };
+                    // A line feed decodes as itself: lines with no CR and no byte 0 to stop at
+                    // decode as one piece when the result is surely UTF-8.
+                    const auto decodeLines = [](const char *lines, qsizetype size, char *out) -> char * {
+                        if (std::memchr(lines, '\r', size_t(size)) || std::memchr(lines, 0, size_t(size)))
+                            return nullptr;
+                        bool surelyUtf8;
+                        char *end = UrlDecodeTo(lines, size, out, surelyUtf8);
+                        return surelyUtf8 ? end : nullptr;
+                    };
+                    return eachInputLine(decodeLine, decodeLines);
                 };
             }};
 }

@@ -367,6 +367,7 @@ private slots:
                           "%D0\n%80\nabcdefgh%D0%BFabcdefg%F0%9F%98\n");
         QTest::newRow("decode a short escape at the end") << "decode" << QStringList() << QByteArray("ab%4\r\n%");
         QTest::newRow("decode nothing") << "decode" << QStringList() << QByteArray();
+        QTest::newRow("decode a byte 0 in a line") << "decode" << QStringList() << QByteArray("a\0b%41\n%D0%BF\n", 14);
 
         // More than the pieces input is read and output sent in: lines that run across them, and
         // lines longer than a piece, the longest growing threefold (escapes; replacement
@@ -374,15 +375,21 @@ private slots:
         const QByteArray word = QString::fromUtf8("окна ").toUtf8();
         QByteArray lines;
         QByteArray escapedLines;
+        QByteArray escapedLfLines; // decoded a piece at a time, not line by line
         for (int i = 0; lines.size() < 3 << 20; ++i) {
             const QByteArray line = word.repeated(i % 97);
             const QByteArray end = i % 5 ? "\n" : "\r\n";
             lines += line + end;
             escapedLines += UrlEncode(line, 0) + end;
+            escapedLfLines += UrlEncode(line, 0) + '\n';
         }
         QTest::newRow("encode lines across pieces") << "encode" << QStringList() << lines;
         QTest::newRow("encode a line longer than a piece") << "encode" << QStringList() << word.repeated(400000);
         QTest::newRow("decode lines across pieces") << "decode" << QStringList() << escapedLines;
+        QTest::newRow("decode LF lines across pieces") << "decode" << QStringList() << escapedLfLines;
+        QByteArray oneNotUtf8 = escapedLfLines;
+        oneNotUtf8.insert(oneNotUtf8.indexOf('\n', 1 << 20), "%FF");
+        QTest::newRow("decode LF lines, one not UTF-8") << "decode" << QStringList() << oneNotUtf8;
         QTest::newRow("decode a long line that is not UTF-8")
             << "decode" << QStringList() << QByteArray(3 << 20, '\xff') + "\r\n%FF";
     }
