@@ -1,0 +1,44 @@
+#include "base/textsearch.h"
+
+#include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+bool containsText(QStringView text, QStringView part)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = part.size();
+    if (m == 0)
+        return true;
+    if (m > n)
+        return false;
+    const char16_t *const t = text.utf16();
+    const char16_t *const p = part.utf16();
+    // The part at i, its ends already matched.
+    const auto middleAt = [&](qsizetype i) { return m <= 2 || std::equal(p + 1, p + m - 1, t + i + 1); };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(p[0]));
+    const __m128i last = _mm_set1_epi16(short(p[m - 1]));
+    for (; i + 8 <= n - m + 1; i += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i + m - 1));
+        // Two bits a place.
+        unsigned candidates
+            = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+        while (candidates != 0) {
+            const int bit = std::countr_zero(candidates);
+            if (middleAt(i + bit / 2))
+                return true;
+            candidates &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i <= n - m; ++i) {
+        if (t[i] == p[0] && t[i + m - 1] == p[m - 1] && middleAt(i))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+#include "base/textsearch.h"
+
+#include <QTest>
+
+class TestTextSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cases_data();
+    void cases();
+    void everyPlaceAndLength();
+};
+
+void TestTextSearch::cases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("empty part") << "abc"
+                                << "" << true;
+    QTest::newRow("both empty") << ""
+                                << "" << true;
+    QTest::newRow("part longer") << "ab"
+                                 << "abc" << false;
+    QTest::newRow("whole text") << "abc"
+                                << "abc" << true;
+    QTest::newRow("letter case counts") << "http://SITE.ru/"
+                                        << "site" << false;
+    QTest::newRow("ends match, middle not") << "http://site.test/catalog-x/"
+                                            << "/catalog/" << false;
+    QTest::newRow("after a near miss") << "/catalo/catalog/"
+                                       << "/catalog/" << true;
+    QTest::newRow("Cyrillic") << QString::fromUtf8("http://сайт.рф/раздел/1") << QString::fromUtf8("раздел") << true;
+    QTest::newRow("a character past the Latin ones")
+        << QString::fromUtf8("a\u0123b") << QString::fromUtf8("\u0123") << true;
+}
+
+void TestTextSearch::cases()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, part);
+    QFETCH(bool, found);
+    QCOMPARE(containsText(text, part), found);
+}
+
+// Every length of text and part up to past two blocks of eight, the part at every place and
+// nowhere: the same answer as QStringView::contains.
+void TestTextSearch::everyPlaceAndLength()
+{
+    for (int n = 0; n <= 20; ++n) {
+        for (int m = 1; m <= n; ++m) {
+            const QString part = QString(m, u'b').replace(0, 1, u'a').replace(m - 1, 1, u'c');
+            for (int at = -1; at + m <= n; ++at) {
+                QString text(n, u'x');
+                if (at >= 0)
+                    text.replace(at, m, part);
+                else if (m > 1)
+                    text.replace(n - m, m - 1, part.left(m - 1)); // all but the last character
+                QCOMPARE(containsText(text, part), QStringView(text).contains(part));
+                QCOMPARE(containsText(text, part), at >= 0);
+            }
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestTextSearch)
+#include "tst_textsearch.moc"
