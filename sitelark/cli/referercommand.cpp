@@ -116,7 +116,7 @@ QStringList publish(const QStringList &files, const QString &folder)
 
 int generate(Request request)
 {
-    Referer::Run run(Referer::keywordLines(Referer::readKeywordFile(request.keywordFile)), request.pages);
+    Referer::Run run(Referer::splitKeywordText(Referer::readKeywordFile(request.keywordFile)), request.pages);
     if (!run.problem().isEmpty())
         fail(request.keywordFile, run.problem());
 

@@ -1,24 +1,22 @@
 #include "referer/generatorrun.h"
 
 #include "base/error.h"
-#include "referer/keywordtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace Referer {
 
-Run::Run(QStringList lines, std::optional<PageRange> pages) : m_problem(runLinesProblem(lines))
+Run::Run(KeywordText lines, std::optional<PageRange> pages) : m_problem(runLinesProblem(lines))
 {
     if (!m_problem.isEmpty())
         return;
-    if (pages) {
-        PageDraw draw(pages->from, pages->to);
-        for (QString &line : lines)
-            line = draw(line);
-    }
+    if (pages)
+        lines = PageDraw(pages->from, pages->to)(lines);
     m_keywords = std::make_unique<KeywordList>(std::move(lines));
 }
+
+Run::Run(const QStringList &lines, std::optional<PageRange> pages) : Run(joinKeywordLines(lines), pages) { }
 
 Run::~Run() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "referer/keywordtext.h"
 #include "referer/refererengines.h"
 #include "referer/refererrun.h"
 
@@ -38,7 +39,8 @@ public:
 
     // Takes the keyword lines; when they can make a run and a page range is given, every line
     // gets a page drawn from it first.
-    explicit Run(QStringList lines, std::optional<PageRange> pages = {});
+    explicit Run(KeywordText lines, std::optional<PageRange> pages = {});
+    explicit Run(const QStringList &lines, std::optional<PageRange> pages = {});
     ~Run();
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;

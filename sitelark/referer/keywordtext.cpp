@@ -82,38 +82,78 @@ QString readKeywordFile(const QString &fileName)
     return decodeKeywordFile(bytes);
 }
 
-QStringList keywordLines(QStringView text)
+namespace {
+
+// Calls line(start, end) for each line of the text by keywordLines' rules.
+template <class Line> void forEachLine(QStringView text, Line line)
 {
-    const auto line = [&](qsizetype start, qsizetype end) {
-        return text.sliced(start, end - start).toString().replace(QChar::Nbsp, u' ');
-    };
-    QStringList lines;
-    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c != u'\r' && c != u'\n' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
             continue;
-        lines.append(line(start, i));
+        line(start, i);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(line(start, text.size()));
+        line(start, text.size());
+}
+
+QString linesProblem(qsizetype count, bool firstEmpty)
+{
+    if (count == 0 || firstEmpty)
+        return QCoreApplication::translate("Referer", "Укажите ключевые слова!");
+    if (count > MaxRunLines)
+        return QCoreApplication::translate(
+                   "Referer", "Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
+            .arg(count)
+            .arg(MaxRunLines);
+    return QString();
+}
+
+} // namespace
+
+QStringList keywordLines(QStringView text)
+{
+    QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
+    forEachLine(text, [&](qsizetype start, qsizetype end) {
+        lines.append(text.sliced(start, end - start).toString().replace(QChar::Nbsp, u' '));
+    });
     return lines;
+}
+
+KeywordText splitKeywordText(QString text)
+{
+    KeywordText split;
+    split.text = std::move(text);
+    split.text.replace(QChar::Nbsp, u' ');
+    split.lines.reserve(size_t(split.text.count(u'\n') + 1));
+    forEachLine(split.text, [&](qsizetype start, qsizetype end) { split.lines.push_back({start, end - start}); });
+    return split;
+}
+
+KeywordText joinKeywordLines(const QStringList &lines)
+{
+    KeywordText joined;
+    joined.lines.reserve(size_t(lines.size()));
+    for (const QString &line : lines) {
+        joined.lines.push_back({joined.text.size(), line.size()});
+        joined.text += line;
+    }
+    return joined;
 }
 
 QString runLinesProblem(const QStringList &lines)
 {
-    if (lines.isEmpty() || lines.constFirst().isEmpty())
-        return QCoreApplication::translate("Referer", "Укажите ключевые слова!");
-    if (lines.size() > MaxRunLines)
-        return QCoreApplication::translate(
-                   "Referer", "Слишком много ключевых слов: %1. За один запуск генерируется не более %2 строк.")
-            .arg(lines.size())
-            .arg(MaxRunLines);
-    return QString();
+    return linesProblem(lines.size(), !lines.isEmpty() && lines.constFirst().isEmpty());
+}
+
+QString runLinesProblem(const KeywordText &lines)
+{
+    return linesProblem(lines.size(), lines.size() > 0 && lines.line(0).isEmpty());
 }
 
 QStringView withoutPage(QStringView line)
@@ -142,6 +182,18 @@ PageDraw::PageDraw(int from, int to) : m_random(quint32(Clock::now().toMSecsSinc
 QString PageDraw::operator()(QStringView line)
 {
     return withPage(line, drawPage(m_random, m_from, m_to));
+}
+
+KeywordText PageDraw::operator()(const KeywordText &lines)
+{
+    KeywordText drawn;
+    drawn.lines.reserve(lines.lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype start = drawn.text.size();
+        drawn.text += (*this)(lines.line(i));
+        drawn.lines.push_back({start, drawn.text.size() - start});
+    }
+    return drawn;
 }
 
 } // namespace Referer

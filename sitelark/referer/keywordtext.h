@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <vector>
 
 // Helpers for the text of the keyword list.
 namespace Referer {
@@ -26,9 +27,36 @@ QString readKeywordFile(const QString &fileName);
 // no-break spaces read as spaces (as the list's text box gives its text back).
 QStringList keywordLines(QStringView text);
 
+// A keyword text with its lines found by keywordLines' rules, not copied out: each line is a span
+// of the text, whose no-break spaces are spaces.
+struct KeywordText
+{
+    struct Span
+    {
+        qsizetype start;
+        qsizetype size;
+    };
+
+    KeywordText() = default; // not an aggregate: a braced list of lines means a QStringList
+
+    QString text;
+    std::vector<Span> lines;
+
+    qsizetype size() const { return qsizetype(lines.size()); }
+    QStringView line(qsizetype i) const
+    {
+        return QStringView(text).sliced(lines[size_t(i)].start, lines[size_t(i)].size);
+    }
+};
+
+KeywordText splitKeywordText(QString text);
+// The lines as they stand, joined into one text.
+KeywordText joinKeywordLines(const QStringList &lines);
+
 // Why a run cannot take the lines (empty when it can): no keywords (none, or an empty first line),
 // or more than MaxRunLines.
 QString runLinesProblem(const QStringList &lines);
+QString runLinesProblem(const KeywordText &lines);
 
 // The line without its page part: cut before its first ";".
 QStringView withoutPage(QStringView line);
@@ -48,6 +76,8 @@ public:
 
     // The line with its page part replaced by a drawn page (withPage).
     QString operator()(QStringView line);
+    // Every line so.
+    KeywordText operator()(const KeywordText &lines);
 
 private:
     QRandomGenerator m_random;

@@ -132,22 +132,21 @@ QString moveToFreeName(const QString &file, const QString &base)
                     QCoreApplication::translate("Referer", "слишком много файлов с таким именем"));
 }
 
-KeywordList::KeywordList(QStringList lines) : m_lines(std::move(lines))
+KeywordList::KeywordList(KeywordText lines) : m_lines(std::move(lines))
 {
-    m_encodedEnds.reserve(size_t(m_lines.size()));
+    m_encodedEnds.reserve(m_lines.lines.size());
     // Room for Cyrillic keywords, six bytes a character: no copying as the buffer grows, and room
     // never written costs no memory.
-    qsizetype textSize = 0;
-    for (const QString &text : std::as_const(m_lines))
-        textSize += text.size();
-    m_encoded.reserve(6 * textSize + 1);
-    for (const QString &text : std::as_const(m_lines)) {
-        const QStringView keyword = splitKeywordLine(text).keyword;
+    m_encoded.reserve(6 * m_lines.text.size() + 1);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QStringView keyword = splitKeywordLine(m_lines.line(i)).keyword;
         appendEncodedKeyword(m_encoded, keyword);
         m_encodedEnds.push_back(m_encoded.size());
         m_keywordSize += keyword.size();
     }
 }
+
+KeywordList::KeywordList(const QStringList &lines) : KeywordList(joinKeywordLines(lines)) { }
 
 void SaveRefWithOutHttp(QByteArray &MemoToSave)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "referer/keywordtext.h"
 #include "referer/refererengines.h"
 
 #include <QDateTime>
@@ -21,14 +22,15 @@ inline constexpr qsizetype MaxRunLines = 200000;
 class KeywordList
 {
 public:
-    explicit KeywordList(QStringList lines);
+    explicit KeywordList(KeywordText lines);
+    explicit KeywordList(const QStringList &lines);
     KeywordList(const KeywordList &) = delete;
     KeywordList &operator=(const KeywordList &) = delete;
 
     qsizetype size() const { return m_lines.size(); }
-    const QString &text(qsizetype i) const { return m_lines.at(i); }
+    QStringView text(qsizetype i) const { return m_lines.line(i); }
     // Split again on each call: cheaper than holding the parts of every line.
-    KeywordLine line(qsizetype i) const { return splitKeywordLine(m_lines.at(i)); }
+    KeywordLine line(qsizetype i) const { return splitKeywordLine(text(i)); }
     QByteArrayView encodedKeyword(qsizetype i) const
     {
         const qsizetype start = i == 0 ? 0 : m_encodedEnds[size_t(i - 1)];
@@ -37,7 +39,7 @@ public:
     qsizetype keywordSize() const { return m_keywordSize; }
 
 private:
-    QStringList m_lines;
+    KeywordText m_lines;
     QByteArray m_encoded;                 // every encoded keyword, one after another
     std::vector<qsizetype> m_encodedEnds; // where each ends in m_encoded
     qsizetype m_keywordSize = 0;          // of all keywords as written

@@ -1,7 +1,7 @@
 // A keyword file gives the CLI's referer run the lines the generator window's keyword box gives
 // its run, whatever line breaks and blanks the file holds.
-#include "referer/keywordtext.h"
 #include "base/memotext.h"
+#include "referer/keywordtext.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -31,7 +31,14 @@ private slots:
         QFETCH(QString, text);
         QPlainTextEdit box;
         box.setPlainText(text);
-        QCOMPARE(Referer::keywordLines(text), memoLines(box.toPlainText()));
+        const QStringList expected = memoLines(box.toPlainText());
+        QCOMPARE(Referer::keywordLines(text), expected);
+        // The same lines as spans of the text.
+        const Referer::KeywordText split = Referer::splitKeywordText(text);
+        QStringList spans;
+        for (qsizetype i = 0; i < split.size(); ++i)
+            spans << split.line(i).toString();
+        QCOMPARE(spans, expected);
     }
 };
 

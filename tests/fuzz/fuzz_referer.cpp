@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = Referer::decodeKeywordFile(fuzzBytes(data + 1, size - 1));
     const Referer::KeywordList keywords(memoLines(text));
     for (qsizetype i = 0; i < keywords.size(); ++i) {
-        const QString &lineText = keywords.text(i);
+        const QStringView lineText = keywords.text(i);
         const Referer::KeywordLine line = keywords.line(i);
         FUZZ_CHECK(line.keyword == Referer::withoutPage(lineText));
         FUZZ_CHECK(line.hasPage == lineText.contains(u';'));

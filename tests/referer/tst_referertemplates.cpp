@@ -264,7 +264,7 @@ void TestRefererTemplates::runWritesFileAndLog()
     QString ignored;
     const QByteArray first = TestFiles::bytes(path);
     const QString stem = dir.path() + QDir::separator() + "aport.ru[14-05-33_14.12.2012]";
-    QCOMPARE(GenRefs(Engine::Aport, KeywordList({}), options, ignored), stem + " (2).txt");
+    QCOMPARE(GenRefs(Engine::Aport, KeywordList(QStringList()), options, ignored), stem + " (2).txt");
     QCOMPARE(GenRefs(Engine::Aport, KeywordList({"k"}), options, ignored), stem + " (3).txt");
     QCOMPARE(TestFiles::bytes(path), first);
     QCOMPARE(TestFiles::bytes(stem + " (2).txt"), QByteArray());
