@@ -2,6 +2,7 @@
 
 #include "base/urlcodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -134,8 +135,10 @@ constexpr qsizetype FixedRoom = 512;
 KeywordLine splitKeywordLine(QStringView line)
 {
     KeywordLine result;
-    const qsizetype semicolon = line.indexOf(u';');
-    if (semicolon < 0) {
+    // A plain loop: on lines this short the library's search costs more in setting up than in
+    // searching.
+    const qsizetype semicolon = std::find(line.begin(), line.end(), u';') - line.begin();
+    if (semicolon == line.size()) {
         result.keyword = line;
         return result;
     }
