@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -26,11 +27,11 @@ constexpr bool isPlain(unsigned c)
         || c == ':' || c == '_';
 }
 
-constexpr EscapeTable makeEscapes(bool query)
+constexpr EscapeTable makeEscapes(bool query, bool lines)
 {
     EscapeTable table{};
     for (unsigned c = 0; c < 256; ++c) {
-        if (isPlain(c) || (query && (c == '&' || c == '=' || c == '?')))
+        if (isPlain(c) || (query && (c == '&' || c == '=' || c == '?')) || (lines && c == '\n'))
             table[c] = {{char(c), 0, 0, 0}, 1};
         else if (c == ' ')
             table[c] = {{'+', 0, 0, 0}, 1};
@@ -40,8 +41,9 @@ constexpr EscapeTable makeEscapes(bool query)
     return table;
 }
 
-constexpr EscapeTable PlainEscapes = makeEscapes(false);
-constexpr EscapeTable QueryEscapes = makeEscapes(true);
+// Indexed by the option and, for text of many lines, 2 more: a line feed stays as it is.
+constexpr std::array<EscapeTable, 4> Escapes
+    = {makeEscapes(false, false), makeEscapes(true, false), makeEscapes(false, true), makeEscapes(true, true)};
 
 // What two bytes become (the first in the low byte of the index): up to six characters and, in the
 // last of eight bytes, their count. Half a megabyte each, made on first use.
@@ -69,11 +71,48 @@ std::unique_ptr<const PairEscapeTable> makePairEscapes(const EscapeTable &single
     return table;
 }
 
-const PairEscapeTable &pairEscapes(qint8 option)
+const PairEscapeTable &pairEscapes(int table)
 {
-    static const std::unique_ptr<const PairEscapeTable> plain = makePairEscapes(PlainEscapes);
-    static const std::unique_ptr<const PairEscapeTable> query = makePairEscapes(QueryEscapes);
-    return option == 1 ? *query : *plain;
+    static std::array<std::unique_ptr<const PairEscapeTable>, 4> pairs;
+    static std::array<std::once_flag, 4> made;
+    std::call_once(made[size_t(table)], [&] { pairs[size_t(table)] = makePairEscapes(Escapes[size_t(table)]); });
+    return *pairs[size_t(table)];
+}
+
+// Two bytes a look-up while a byte is left after them: the eight-byte copies then stay within the
+// room that the last byte needs. The length is the top byte of the copied eight.
+char *encodeWith(int table, const unsigned char *bytes, qsizetype size, char *out)
+{
+    qsizetype i = 0;
+    if (size > 2) {
+        const PairEscapeTable &pairs = pairEscapes(table);
+        const auto copyPair = [&](unsigned index) {
+            quint64 escape;
+            std::memcpy(&escape, &pairs[index], 8);
+            std::memcpy(out, &escape, 8);
+            out += qFromLittleEndian(escape) >> 56;
+        };
+        for (; i + 4 < size; i += 4) {
+            quint32 four;
+            std::memcpy(&four, bytes + i, 4);
+            four = qFromLittleEndian(four);
+            copyPair(four & 0xFFFF);
+            copyPair(four >> 16);
+        }
+        for (; i + 2 < size; i += 2)
+            copyPair(bytes[i] | (unsigned(bytes[i + 1]) << 8));
+    }
+    for (; i < size; ++i) {
+        const Escape &e = Escapes[size_t(table)][bytes[i]];
+        std::memcpy(out, e.text.data(), 4);
+        out += e.length;
+    }
+    return out;
+}
+
+int tableFor(qint8 option)
+{
+    return option == 1 ? 1 : 0;
 }
 
 constexpr quint8 NotHex = 0xFF;
@@ -138,35 +177,12 @@ char GetCh(const QByteArray &Str, qsizetype pos)
 
 char *UrlEncodeTo(const char *in, qsizetype size, qint8 option, char *out)
 {
-    const EscapeTable &table = option == 1 ? QueryEscapes : PlainEscapes;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
-    qsizetype i = 0;
-    // Two bytes a look-up while a byte is left after them: the eight-byte copies then stay within
-    // the room that the last byte needs. The length is the top byte of the copied eight.
-    if (size > 2) {
-        const PairEscapeTable &pairs = pairEscapes(option);
-        const auto copyPair = [&](unsigned index) {
-            quint64 escape;
-            std::memcpy(&escape, &pairs[index], 8);
-            std::memcpy(out, &escape, 8);
-            out += qFromLittleEndian(escape) >> 56;
-        };
-        for (; i + 4 < size; i += 4) {
-            quint32 four;
-            std::memcpy(&four, bytes + i, 4);
-            four = qFromLittleEndian(four);
-            copyPair(four & 0xFFFF);
-            copyPair(four >> 16);
-        }
-        for (; i + 2 < size; i += 2)
-            copyPair(bytes[i] | (unsigned(bytes[i + 1]) << 8));
-    }
-    for (; i < size; ++i) {
-        const Escape &e = table[bytes[i]];
-        std::memcpy(out, e.text.data(), 4);
-        out += e.length;
-    }
-    return out;
+    return encodeWith(tableFor(option), reinterpret_cast<const unsigned char *>(in), size, out);
+}
+
+char *UrlEncodeLinesTo(const char *in, qsizetype size, qint8 option, char *out)
+{
+    return encodeWith(tableFor(option) + 2, reinterpret_cast<const unsigned char *>(in), size, out);
 }
 
 void UrlEncodeAppend(const QByteArray &Str, qint8 option, QByteArray &out)

@@ -24,6 +24,8 @@ void UrlDecodeAppend(const QByteArray &Str, QByteArray &out);
 // one past), decoding for size bytes.
 char *UrlEncodeTo(const char *in, qsizetype size, qint8 option, char *out);
 char *UrlDecodeTo(const char *in, qsizetype size, char *out);
+// Encoding of text of many lines: each line feed stays as it is.
+char *UrlEncodeLinesTo(const char *in, qsizetype size, qint8 option, char *out);
 // Decoding that also tells whether what it wrote is surely well-formed UTF-8: true when every byte
 // from 0x80 up came as two escapes of one well-formed two-byte character (false proves nothing).
 char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);

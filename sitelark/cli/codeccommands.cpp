@@ -70,8 +70,8 @@ bool isWellFormedUtf8(const char *text, qsizetype size)
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
 // convert(data, size, out) writes the line converted at out, which has room for Growth * size +
 // Slack bytes, and returns the end of what it wrote. convertLines(data, size, out), when given, may
-// take whole lines at once, LFs included: it writes at most size bytes and returns their end, or
-// null to have them converted line by line. Lines are converted in place in two buffers that live
+// take whole lines at once, LFs included, with the same room: it returns the end of what it wrote,
+// or null to have them converted line by line. Lines are converted in place in two buffers that live
 // through the run: nothing is allocated per line.
 template <class Convert, class ConvertLines = std::nullptr_t>
 int eachInputLine(Convert convert, ConvertLines convertLines = nullptr)
@@ -124,7 +124,7 @@ int eachInputLine(Convert convert, ConvertLines convertLines = nullptr)
             if (const size_t last = std::string_view(from, size_t(filled - from)).rfind('\n');
                 last != std::string_view::npos) {
                 const qsizetype size = from + last + 1 - start;
-                makeRoom(size + Slack);
+                makeRoom(Growth * size + Slack);
                 if (const char *end = convertLines(start, size, out.data() + used)) {
                     wrote(end);
                     start = from = start + size;
@@ -161,9 +161,16 @@ Command encodeCommand()
                 positionalArguments(parser, {});
                 const qint8 option = parser.isSet(query) ? 1 : 0;
                 return [option] {
-                    return eachInputLine([option](const char *line, qsizetype size, char *out) {
+                    const auto encodeLine = [option](const char *line, qsizetype size, char *out) {
                         return UrlEncodeTo(line, size, option, out);
-                    });
+                    };
+                    // Lines with no CR to drop encode as one piece, their line feeds kept.
+                    const auto encodeLines = [option](const char *lines, qsizetype size, char *out) -> char * {
+                        if (std::memchr(lines, '\r', size_t(size)))
+                            return nullptr;
+                        return UrlEncodeLinesTo(lines, size, option, out);
+                    };
+                    return eachInputLine(encodeLine, encodeLines);
                 };
             }};
 }

@@ -169,6 +169,14 @@ void TestUrlCodec::longInputEncodesByteByByte()
             for (const char c : part)
                 expected += UrlEncode(QByteArray(1, c), qint8(option));
             QCOMPARE(UrlEncode(part, qint8(option)), expected);
+            // Encoded as lines, each line feed stays as it is.
+            QByteArray expectedLines;
+            for (const char c : part)
+                expectedLines += c == '\n' ? QByteArray(1, c) : UrlEncode(QByteArray(1, c), qint8(option));
+            QByteArray lines(3 * part.size() + 1, Qt::Uninitialized);
+            lines.truncate(UrlEncodeLinesTo(part.constData(), part.size(), qint8(option), lines.data())
+                           - lines.constData());
+            QCOMPARE(lines, expectedLines);
         }
     }
 }

@@ -375,15 +375,19 @@ private slots:
         const QByteArray word = QString::fromUtf8("окна ").toUtf8();
         QByteArray lines;
         QByteArray escapedLines;
-        QByteArray escapedLfLines; // decoded a piece at a time, not line by line
+        QByteArray lfLines; // converted a piece at a time, not line by line
+        QByteArray escapedLfLines;
         for (int i = 0; lines.size() < 3 << 20; ++i) {
             const QByteArray line = word.repeated(i % 97);
             const QByteArray end = i % 5 ? "\n" : "\r\n";
             lines += line + end;
+            lfLines += line + '\n';
             escapedLines += UrlEncode(line, 0) + end;
             escapedLfLines += UrlEncode(line, 0) + '\n';
         }
         QTest::newRow("encode lines across pieces") << "encode" << QStringList() << lines;
+        QTest::newRow("encode LF lines across pieces") << "encode" << QStringList() << lfLines;
+        QTest::newRow("encode LF lines, query set") << "encode" << QStringList{"--query"} << lfLines + "a=b&c?\n";
         QTest::newRow("encode a line longer than a piece") << "encode" << QStringList() << word.repeated(400000);
         QTest::newRow("decode lines across pieces") << "decode" << QStringList() << escapedLines;
         QTest::newRow("decode LF lines across pieces") << "decode" << QStringList() << escapedLfLines;
