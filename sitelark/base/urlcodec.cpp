@@ -33,6 +33,8 @@ constexpr EscapeTable makeEscapes(bool query, bool lines)
     for (unsigned c = 0; c < 256; ++c) {
         if (isPlain(c) || (query && (c == '&' || c == '=' || c == '?')) || (lines && c == '\n'))
             table[c] = {{char(c), 0, 0, 0}, 1};
+        else if (lines && c == '\r')
+            table[c] = {{0, 0, 0, 0}, 0};
         else if (c == ' ')
             table[c] = {{'+', 0, 0, 0}, 1};
         else
@@ -41,7 +43,8 @@ constexpr EscapeTable makeEscapes(bool query, bool lines)
     return table;
 }
 
-// Indexed by the option and, for text of many lines, 2 more: a line feed stays as it is.
+// Indexed by the option and, for text of many lines, 2 more: a line feed stays as it is and a CR
+// is dropped.
 constexpr std::array<EscapeTable, 4> Escapes
     = {makeEscapes(false, false), makeEscapes(true, false), makeEscapes(false, true), makeEscapes(true, true)};
 
@@ -205,7 +208,10 @@ QByteArray UrlEncode(const QByteArray &Str, qint8 option)
     return result;
 }
 
-char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8)
+namespace {
+
+// Decoding, with each CR outside escapes dropped when DropCr holds.
+template <bool DropCr> char *decode(const char *in, qsizetype size, char *out, bool &surelyUtf8)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(in);
     const auto *const end = p + size;
@@ -238,6 +244,9 @@ char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8)
         } else if (c == 0) {
             surelyUtf8 = !high;
             return out; // reading stops at a byte of value 0
+        } else if (DropCr && c == '\r') {
+            ++p;
+            continue;
         }
         high |= c >= 0x80;
         *out++ = c == '+' ? ' ' : char(c);
@@ -245,11 +254,25 @@ char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8)
     }
     // Too short for an escape here: a "%" stays as it is.
     for (; p < end && *p != 0; ++p) {
+        if (DropCr && *p == '\r')
+            continue;
         high |= *p >= 0x80;
         *out++ = *p == '+' ? ' ' : char(*p);
     }
     surelyUtf8 = !high;
     return out;
+}
+
+} // namespace
+
+char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8)
+{
+    return decode<false>(in, size, out, surelyUtf8);
+}
+
+char *UrlDecodeLinesTo(const char *in, qsizetype size, char *out, bool &surelyUtf8)
+{
+    return decode<true>(in, size, out, surelyUtf8);
 }
 
 char *UrlDecodeTo(const char *in, qsizetype size, char *out)

@@ -66,6 +66,17 @@ bool isWellFormedUtf8(const char *text, qsizetype size)
     return true;
 }
 
+// Whether every CR of the text comes right before a LF.
+bool crsEndLines(const char *text, qsizetype size)
+{
+    const char *const end = text + size;
+    for (const char *cr = text; (cr = static_cast<const char *>(std::memchr(cr, '\r', size_t(end - cr)))); ++cr) {
+        if (cr + 1 == end || cr[1] != '\n')
+            return false;
+    }
+    return true;
+}
+
 // Turns each line of standard input into a line of standard output. A line ends at LF, and a CR
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
 // convert(data, size, out) writes the line converted at out, which has room for Growth * size +
@@ -164,11 +175,9 @@ Command encodeCommand()
                     const auto encodeLine = [option](const char *line, qsizetype size, char *out) {
                         return UrlEncodeTo(line, size, option, out);
                     };
-                    // Lines with no CR to drop encode as one piece, their line feeds kept.
+                    // Lines whose every CR ends one encode as one piece.
                     const auto encodeLines = [option](const char *lines, qsizetype size, char *out) -> char * {
-                        if (std::memchr(lines, '\r', size_t(size)))
-                            return nullptr;
-                        return UrlEncodeLinesTo(lines, size, option, out);
+                        return crsEndLines(lines, size) ? UrlEncodeLinesTo(lines, size, option, out) : nullptr;
                     };
                     return eachInputLine(encodeLine, encodeLines);
                 };
@@ -194,13 +203,13 @@ Command decodeCommand()
                         std::memcpy(out, replaced.constData(), size_t(replaced.size()));
                         return out + replaced.size();
                     };
-                    // A line feed decodes as itself: lines with no CR and no byte 0 to stop at
-                    // decode as one piece when the result is surely UTF-8.
+                    // Lines whose every CR ends one, with no byte 0 to stop at, decode as one
+                    // piece when the result is surely UTF-8.
                     const auto decodeLines = [](const char *lines, qsizetype size, char *out) -> char * {
-                        if (std::memchr(lines, '\r', size_t(size)) || std::memchr(lines, 0, size_t(size)))
+                        if (!crsEndLines(lines, size) || std::memchr(lines, 0, size_t(size)))
                             return nullptr;
                         bool surelyUtf8;
-                        char *end = UrlDecodeTo(lines, size, out, surelyUtf8);
+                        char *end = UrlDecodeLinesTo(lines, size, out, surelyUtf8);
                         return surelyUtf8 ? end : nullptr;
                     };
                     return eachInputLine(decodeLine, decodeLines);

@@ -12,6 +12,7 @@ private slots:
     void encode();
     void decode_data();
     void decode();
+    void linesDropTheirCrs();
     void decodeTellsSurelyUtf8_data();
     void decodeTellsSurelyUtf8();
     void roundTrip_data();
@@ -94,6 +95,20 @@ void TestUrlCodec::decode_data()
     QTest::newRow("lead and lead") << QByteArray("%D0%D0%BF") << QByteArray("\xd0\xd0\xbf");
 }
 
+void TestUrlCodec::linesDropTheirCrs()
+{
+    const QByteArray text("a b%0D\r\n%D0%BF\r\n\r\n+\n\r\n");
+    QByteArray out(3 * text.size() + 1, Qt::Uninitialized);
+    QCOMPARE(
+        QByteArray(out.constData(), UrlEncodeLinesTo(text.constData(), text.size(), 0, out.data()) - out.constData()),
+        QByteArray("a+b%250D\n%25D0%25BF\n\n%2B\n\n"));
+    bool surelyUtf8 = false;
+    QCOMPARE(QByteArray(out.constData(),
+                        UrlDecodeLinesTo(text.constData(), text.size(), out.data(), surelyUtf8) - out.constData()),
+             QByteArray("a b\r\n\xd0\xbf\n\n \n\n"));
+    QVERIFY(surelyUtf8);
+}
+
 void TestUrlCodec::decodeTellsSurelyUtf8_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -169,10 +184,12 @@ void TestUrlCodec::longInputEncodesByteByByte()
             for (const char c : part)
                 expected += UrlEncode(QByteArray(1, c), qint8(option));
             QCOMPARE(UrlEncode(part, qint8(option)), expected);
-            // Encoded as lines, each line feed stays as it is.
+            // Encoded as lines, each line feed stays as it is and each CR is dropped.
             QByteArray expectedLines;
-            for (const char c : part)
-                expectedLines += c == '\n' ? QByteArray(1, c) : UrlEncode(QByteArray(1, c), qint8(option));
+            for (const char c : part) {
+                if (c != '\r')
+                    expectedLines += c == '\n' ? QByteArray(1, c) : UrlEncode(QByteArray(1, c), qint8(option));
+            }
             QByteArray lines(3 * part.size() + 1, Qt::Uninitialized);
             lines.truncate(UrlEncodeLinesTo(part.constData(), part.size(), qint8(option), lines.data())
                            - lines.constData());

@@ -355,6 +355,8 @@ private slots:
         QTest::newRow("encode") << "encode" << QStringList() << text;
         QTest::newRow("encode, query set") << "encode" << QStringList{"--query"} << text;
         QTest::newRow("encode CR LF lines") << "encode" << QStringList() << QByteArray("a b\r\nc&d\r\n");
+        QTest::newRow("encode CRs inside lines") << "encode" << QStringList() << QByteArray("a\rb\r\nc\r\r\n\r");
+        QTest::newRow("decode CRs inside lines") << "decode" << QStringList() << QByteArray("a\rb%0D\r\nc\r\r\n\r");
         QTest::newRow("encode nothing") << "encode" << QStringList() << QByteArray();
         QTest::newRow("encode bytes that are not UTF-8") << "encode" << QStringList() << QByteArray("\xff\xd0 x\n");
         QTest::newRow("decode") << "decode" << QStringList()
