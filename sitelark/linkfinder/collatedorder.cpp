@@ -55,10 +55,11 @@ struct CollatedOrder::Collation
 
     // Compares texts of printable ASCII as their ranks do: equal characters have equal ranks, so
     // only the characters where the texts differ are looked up.
-    int compareRanks(QStringView a, QStringView b) const
+    // Texts that share their first `from` characters compare from there.
+    int compareRanks(QStringView a, QStringView b, qsizetype from = 0) const
     {
         const qsizetype n = std::min(a.size(), b.size());
-        for (qsizetype i = 0;; ++i) {
+        for (qsizetype i = from;; ++i) {
             i += firstDifference(a.utf16() + i, b.utf16() + i, n - i);
             if (i == n)
                 return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -129,17 +130,28 @@ qsizetype CollatedOrder::add(const QString &text)
 
 int CollatedOrder::compare(qsizetype a, qsizetype b) const
 {
+    return compare(a, b, 0);
+}
+
+int CollatedOrder::compare(qsizetype a, qsizetype b, qsizetype sharedPrefix) const
+{
     const QStringView ta = m_texts[size_t(a)];
     const QStringView tb = m_texts[size_t(b)];
     if (m_ranked[size_t(a)] && m_ranked[size_t(b)])
-        return m_collation->compareRanks(ta, tb);
+        return m_collation->compareRanks(ta, tb, sharedPrefix);
     return m_collation->collator.compare(ta, tb);
 }
 
 std::vector<qsizetype> CollatedOrder::sorted() const
 {
+    // The addresses of one site share their scheme and host: compared past them.
+    qsizetype shared = m_texts.empty() ? 0 : m_texts.front().size();
+    for (const QStringView text : m_texts) {
+        shared = std::min(shared, text.size());
+        shared = firstDifference(m_texts.front().utf16(), text.utf16(), shared);
+    }
     std::vector<qsizetype> order(m_texts.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return compare(a, b) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return compare(a, b, shared) < 0; });
     return order;
 }

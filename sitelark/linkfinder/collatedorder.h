@@ -28,6 +28,9 @@ public:
     std::vector<qsizetype> sorted() const;
 
 private:
+    // The same for texts that share their first sharedPrefix characters.
+    int compare(qsizetype a, qsizetype b, qsizetype sharedPrefix) const;
+
     struct Collation;
     std::shared_ptr<const Collation> m_collation;
     std::vector<QStringView> m_texts;
