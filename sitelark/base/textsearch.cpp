@@ -42,3 +42,26 @@ bool containsText(QStringView text, QStringView part)
     }
     return false;
 }
+
+qsizetype indexOfEither(QStringView text, qsizetype from, char16_t a, char16_t b)
+{
+    const char16_t *const t = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i wideA = _mm_set1_epi16(short(a));
+    const __m128i wideB = _mm_set1_epi16(short(b));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const unsigned found
+            = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(eight, wideA), _mm_cmpeq_epi16(eight, wideB))));
+        if (found != 0)
+            return i + std::countr_zero(found) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (t[i] == a || t[i] == b)
+            return i;
+    }
+    return -1;
+}

@@ -6,3 +6,6 @@
 // several times quicker than the search behind QString::contains: where the processor has the
 // instructions for it, eight places are tried at once by the part's first and last characters.
 bool containsText(QStringView text, QStringView part);
+
+// The first place at or after `from` that holds a or b, or -1.
+qsizetype indexOfEither(QStringView text, qsizetype from, char16_t a, char16_t b);

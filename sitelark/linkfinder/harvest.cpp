@@ -168,14 +168,14 @@ QString hostPart(const QString &address)
 bool isRed(const QString &address)
 {
     static constexpr std::string_view extensions[] = {"exe", "jpg", "gif", "png", "bmp", "rar", "zip", "7z"};
-    // One pass: a "#" anywhere, or one of the extensions at some ".".
+    // A "#" anywhere, or one of the extensions at some ".".
     const QStringView text(address);
-    const char16_t *const end = text.utf16() + text.size();
-    for (const char16_t *c = text.utf16(); c != end; ++c) {
-        if (*c == u'#')
+    for (qsizetype at = indexOfEither(text, 0, u'#', u'.'); at >= 0; at = indexOfEither(text, at + 1, u'#', u'.')) {
+        if (text[at] == u'#')
             return true;
-        if (*c == u'.' && std::any_of(std::begin(extensions), std::end(extensions), [&](std::string_view e) {
-                return startsWith(QStringView(c + 1, end), e);
+        const QStringView rest = text.sliced(at + 1);
+        if (!rest.isEmpty() && std::any_of(std::begin(extensions), std::end(extensions), [&](std::string_view e) {
+                return char16_t(e.front()) == rest.front().unicode() && startsWith(rest, e);
             }))
             return true;
     }

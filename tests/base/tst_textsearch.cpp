@@ -10,6 +10,8 @@ private slots:
     void cases_data();
     void cases();
     void everyPlaceAndLength();
+    void indexOfEither_data();
+    void indexOfEither();
 };
 
 void TestTextSearch::cases_data()
@@ -63,6 +65,31 @@ void TestTextSearch::everyPlaceAndLength()
             }
         }
     }
+}
+
+void TestTextSearch::indexOfEither_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("empty") << "" << 0 << -1;
+    QTest::newRow("neither") << "http://www-example-site/" << 0 << -1;
+    QTest::newRow("first of the two") << "ab#cd.e" << 0 << 2;
+    QTest::newRow("second of the two") << "abcd.e#" << 0 << 4;
+    QTest::newRow("from past one") << "a.b.c" << 2 << 3;
+    QTest::newRow("at from") << "a.b.c" << 3 << 3;
+    QTest::newRow("past the first eight") << "abcdefghijklmnop#" << 0 << 16;
+    QTest::newRow("in the last few") << "abcdefghij#" << 9 << 10;
+    QTest::newRow("from the end") << "abc." << 4 << -1;
+}
+
+void TestTextSearch::indexOfEither()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, found);
+    QCOMPARE(::indexOfEither(text, from, u'#', u'.'), qsizetype(found));
 }
 
 QTEST_APPLESS_MAIN(TestTextSearch)
