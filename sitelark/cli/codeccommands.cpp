@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 
 namespace Cli {
 
@@ -80,12 +79,11 @@ bool crsEndLines(const char *text, qsizetype size)
 // Turns each line of standard input into a line of standard output. A line ends at LF, and a CR
 // before it goes with it, as a line of a text box holds none; the last line needs no LF.
 // convert(data, size, out) writes the line converted at out, which has room for Growth * size +
-// Slack bytes, and returns the end of what it wrote. convertLines(data, size, out), when given, may
-// take whole lines at once, LFs included, with the same room: it returns the end of what it wrote,
-// or null to have them converted line by line. Lines are converted in place in two buffers that live
-// through the run: nothing is allocated per line.
-template <class Convert, class ConvertLines = std::nullptr_t>
-int eachInputLine(Convert convert, ConvertLines convertLines = nullptr)
+// Slack bytes, and returns the end of what it wrote. convertLines(data, size, out) takes whole lines
+// at once first, LFs included, with the same room: it returns the end of what it wrote, or null to
+// have them converted line by line. Lines are converted in place in two buffers that live through
+// the run: nothing is allocated per line.
+template <class Convert, class ConvertLines> int eachInputLine(Convert convert, ConvertLines convertLines)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -130,16 +128,14 @@ int eachInputLine(Convert convert, ConvertLines convertLines = nullptr)
         const char *const filled = in.data() + held + read;
         const char *start = in.data();
         const char *from = start + held;
-        if constexpr (!std::is_same_v<ConvertLines, std::nullptr_t>) {
-            // The last line end is near the end of what was read: searched from there.
-            if (const size_t last = std::string_view(from, size_t(filled - from)).rfind('\n');
-                last != std::string_view::npos) {
-                const qsizetype size = from + last + 1 - start;
-                makeRoom(Growth * size + Slack);
-                if (const char *end = convertLines(start, size, out.data() + used)) {
-                    wrote(end);
-                    start = from = start + size;
-                }
+        // The last line end is near the end of what was read: searched from there.
+        if (const size_t last = std::string_view(from, size_t(filled - from)).rfind('\n');
+            last != std::string_view::npos) {
+            const qsizetype size = from + last + 1 - start;
+            makeRoom(Growth * size + Slack);
+            if (const char *end = convertLines(start, size, out.data() + used)) {
+                wrote(end);
+                start = from = start + size;
             }
         }
         while (const void *found = std::memchr(from, '\n', size_t(filled - from))) {
