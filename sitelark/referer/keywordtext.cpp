@@ -32,9 +32,9 @@ QString decodeKeywordFile(const QByteArray &bytes)
     }
     // Without a mark: UTF-8 when the bytes are valid UTF-8, else the code page of the Russian
     // Windows where such files are made.
-    if (QByteArrayView(bytes).isValidUtf8())
-        return QString::fromUtf8(bytes);
-    return fromWindows1251(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromWindows1251(bytes) : text;
 }
 
 QString readKeywordFile(const QString &fileName)

@@ -72,6 +72,7 @@ void TestRefererFiles::readKeywordFile_data()
     // The whole file is read one way: a first line that would pass as UTF-8 is Windows-1251 too.
     QTest::newRow("Windows-1251 whose first line looks like UTF-8")
         << QByteArray("\xD0\xB0\r\n\xEE\xEA\xED\xE0") << QString::fromUtf8("Р°\r\nокна");
+    QTest::newRow("UTF-8 but for a character cut at the end") << QByteArray("\xD0\xB0\xD0") << QString::fromUtf8("Р°Р");
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("exactly the limit") << QByteArray(MaxKeywordFileSize, 'k') << QString(MaxKeywordFileSize, u'k');
 }
