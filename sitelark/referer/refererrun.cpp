@@ -134,16 +134,30 @@ QString moveToFreeName(const QString &file, const QString &base)
 
 KeywordList::KeywordList(KeywordText lines) : m_lines(std::move(lines))
 {
-    m_encodedEnds.reserve(m_lines.lines.size());
+    m_parts.reserve(m_lines.lines.size());
     // Room for Cyrillic keywords, six bytes a character: no copying as the buffer grows, and room
     // never written costs no memory.
     m_encoded.reserve(6 * m_lines.text.size() + 1);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QStringView keyword = splitKeywordLine(m_lines.line(i)).keyword;
-        appendEncodedKeyword(m_encoded, keyword);
-        m_encodedEnds.push_back(m_encoded.size());
-        m_keywordSize += keyword.size();
+        const KeywordLine line = splitKeywordLine(m_lines.line(i));
+        appendEncodedKeyword(m_encoded, line.keyword);
+        m_parts.push_back({m_encoded.size(), line.keyword.size(), line.page, line.hasPage, line.pageValid});
+        m_keywordSize += line.keyword.size();
     }
+}
+
+KeywordLine KeywordList::line(qsizetype i) const
+{
+    const Parts &parts = m_parts[size_t(i)];
+    const QStringView whole = text(i);
+    KeywordLine line;
+    line.keyword = whole.first(parts.keywordSize);
+    line.hasPage = parts.hasPage;
+    if (parts.hasPage)
+        line.pageText = whole.sliced(parts.keywordSize + 1);
+    line.pageValid = parts.pageValid;
+    line.page = parts.page;
+    return line;
 }
 
 KeywordList::KeywordList(const QStringList &lines) : KeywordList(joinKeywordLines(lines)) { }

@@ -29,20 +29,29 @@ public:
 
     qsizetype size() const { return m_lines.size(); }
     QStringView text(qsizetype i) const { return m_lines.line(i); }
-    // Split again on each call: cheaper than holding the parts of every line.
-    KeywordLine line(qsizetype i) const { return splitKeywordLine(text(i)); }
+    KeywordLine line(qsizetype i) const;
     QByteArrayView encodedKeyword(qsizetype i) const
     {
-        const qsizetype start = i == 0 ? 0 : m_encodedEnds[size_t(i - 1)];
-        return QByteArrayView(m_encoded.constData() + start, m_encodedEnds[size_t(i)] - start);
+        const qsizetype start = i == 0 ? 0 : m_parts[size_t(i - 1)].encodedEnd;
+        return QByteArrayView(m_encoded.constData() + start, m_parts[size_t(i)].encodedEnd - start);
     }
     qsizetype keywordSize() const { return m_keywordSize; }
 
 private:
+    // A line split once for every engine: what splitKeywordLine found, without the views.
+    struct Parts
+    {
+        qsizetype encodedEnd; // where its keyword ends in m_encoded
+        qsizetype keywordSize;
+        int page;
+        bool hasPage;
+        bool pageValid;
+    };
+
     KeywordText m_lines;
-    QByteArray m_encoded;                 // every encoded keyword, one after another
-    std::vector<qsizetype> m_encodedEnds; // where each ends in m_encoded
-    qsizetype m_keywordSize = 0;          // of all keywords as written
+    QByteArray m_encoded; // every encoded keyword, one after another
+    std::vector<Parts> m_parts;
+    qsizetype m_keywordSize = 0; // of all keywords as written
 };
 
 struct RunOptions
