@@ -188,6 +188,40 @@ char *UrlEncodeLinesTo(const char *in, qsizetype size, qint8 option, char *out)
     return encodeWith(tableFor(option) + 2, reinterpret_cast<const unsigned char *>(in), size, out);
 }
 
+char *UrlEncodeUtf16To(QStringView text, qint8 option, char *out)
+{
+    const EscapeTable &table = Escapes[size_t(tableFor(option))];
+    const auto put = [&](char32_t byte) {
+        const Escape &e = table[byte];
+        std::memcpy(out, e.text.data(), 4);
+        out += e.length;
+    };
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        const char32_t c = *p++;
+        if (c < 0x80) {
+            put(c);
+        } else if (c < 0x800) {
+            put(0xC0 | c >> 6);
+            put(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), *p++);
+            put(0xF0 | u >> 18);
+            put(0x80 | (u >> 12 & 0x3F));
+            put(0x80 | (u >> 6 & 0x3F));
+            put(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            put('?'); // as QString::toUtf8 writes a lone surrogate
+        } else {
+            put(0xE0 | c >> 12);
+            put(0x80 | (c >> 6 & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 void UrlEncodeAppend(const QByteArray &Str, qint8 option, QByteArray &out)
 {
     const QByteArray source = Str; // shared, not copied: stays valid when Str is out itself

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
 
 // Percent-encoding of byte strings for addresses. Pure functions, safe from any thread.
 
@@ -31,6 +32,10 @@ char *UrlDecodeLinesTo(const char *in, qsizetype size, char *out, bool &surelyUt
 // Decoding that also tells whether what it wrote is surely well-formed UTF-8: true when every byte
 // from 0x80 up came as two escapes of one well-formed two-byte character (false proves nothing).
 char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);
+
+// The UTF-8 form of the text encoded, as UrlEncodeTo(text.toUtf8()) gives it, without that form in
+// between: needs room for 9 * size + 1 bytes.
+char *UrlEncodeUtf16To(QStringView text, qint8 option, char *out);
 
 // "%" and the byte's value as two upper-case hexadecimal digits.
 QByteArray CharToHex(char c);

@@ -151,12 +151,16 @@ KeywordLine splitKeywordLine(QStringView line)
 
 QByteArray encodeKeyword(QStringView keyword)
 {
-    return UrlEncode(keyword.toUtf8(), 1);
+    QByteArray encoded;
+    appendEncodedKeyword(encoded, keyword);
+    return encoded;
 }
 
 void appendEncodedKeyword(QByteArray &out, QStringView keyword)
 {
-    UrlEncodeAppend(keyword.toUtf8(), 1, out);
+    const qsizetype kept = out.size();
+    out.resize(kept + 9 * keyword.size() + 1);
+    out.truncate(UrlEncodeUtf16To(keyword, 1, out.data() + kept) - out.constData());
 }
 
 AddressTemplate::AddressTemplate(Engine engine, const Zones &zones)

@@ -135,9 +135,9 @@ QString moveToFreeName(const QString &file, const QString &base)
 KeywordList::KeywordList(KeywordText lines) : m_lines(std::move(lines))
 {
     m_parts.reserve(m_lines.lines.size());
-    // Room for Cyrillic keywords, six bytes a character: no copying as the buffer grows, and room
-    // never written costs no memory.
-    m_encoded.reserve(6 * m_lines.text.size() + 1);
+    // Room for the most a character can take: no copying as the buffer grows, and room never
+    // written costs no memory.
+    m_encoded.reserve(9 * m_lines.text.size() + 1);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const KeywordLine line = splitKeywordLine(m_lines.line(i));
         appendEncodedKeyword(m_encoded, line.keyword);

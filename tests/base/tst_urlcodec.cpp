@@ -12,6 +12,7 @@ private slots:
     void encode();
     void decode_data();
     void decode();
+    void utf16EncodesAsItsUtf8();
     void linesDropTheirCrs();
     void decodeTellsSurelyUtf8_data();
     void decodeTellsSurelyUtf8();
@@ -93,6 +94,24 @@ void TestUrlCodec::decode_data()
     QTest::newRow("lead before no escape") << QByteArray("%D0%zz") << QByteArray("\xd0%zz");
     QTest::newRow("lead before a cut escape") << QByteArray("%D0%B") << QByteArray("\xd0%B");
     QTest::newRow("lead and lead") << QByteArray("%D0%D0%BF") << QByteArray("\xd0\xd0\xbf");
+}
+
+// Random UTF-16, lone surrogates and all: what the UTF-8 form gives.
+void TestUrlCodec::utf16EncodesAsItsUtf8()
+{
+    QRandomGenerator random(2026);
+    const char16_t picks[]
+        = {u'a', u' ', u'?', u'&', u'%', 0x7F, 0x80, 0x41F, 0x7FF, 0x800, 0x20AC, 0xFFFF, 0xD83D, 0xDE00};
+    for (int i = 0; i < 2000; ++i) {
+        QString text;
+        for (int n = int(random.bounded(12)); n > 0; --n)
+            text += QChar(picks[random.bounded(int(std::size(picks)))]);
+        for (const qint8 option : {qint8(0), qint8(1)}) {
+            QByteArray out(9 * text.size() + 1, Qt::Uninitialized);
+            out.truncate(UrlEncodeUtf16To(text, option, out.data()) - out.constData());
+            QCOMPARE(out, UrlEncode(text.toUtf8(), option));
+        }
+    }
 }
 
 void TestUrlCodec::linesDropTheirCrs()
