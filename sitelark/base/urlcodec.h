@@ -25,13 +25,13 @@ void UrlDecodeAppend(const QByteArray &Str, QByteArray &out);
 // one past), decoding for size bytes.
 char *UrlEncodeTo(const char *in, qsizetype size, qint8 option, char *out);
 char *UrlDecodeTo(const char *in, qsizetype size, char *out);
+// Decoding that also tells whether what it wrote is surely well-formed UTF-8: true when every byte
+// from 0x80 up came as two escapes of one well-formed two-byte character (false proves nothing).
+char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);
 // The same two on text of many lines, ended by LF or CR LF, for a text whose every CR comes before
 // a LF: each line feed stays as it is, and each CR is dropped (not one of an escape).
 char *UrlEncodeLinesTo(const char *in, qsizetype size, qint8 option, char *out);
 char *UrlDecodeLinesTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);
-// Decoding that also tells whether what it wrote is surely well-formed UTF-8: true when every byte
-// from 0x80 up came as two escapes of one well-formed two-byte character (false proves nothing).
-char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);
 
 // The UTF-8 form of the text encoded, as UrlEncodeTo(text.toUtf8()) gives it, without that form in
 // between: needs room for 9 * size + 1 bytes.
