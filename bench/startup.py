@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Time from process start to the main window's first paint, and resident memory then.
+"""Time from process start to the main window's first paint, beside a minimal window's.
 
-Runs the built program several times offscreen with SITELARK_STARTUP_PROBE set (the program
-prints "shown <resident kB>" at its first paint and quits) and prints the median figures.
+Runs in alternating rounds, offscreen: the built program with SITELARK_STARTUP_PROBE set (it
+prints "shown <resident kB>" at its first paint and quits), and bench_minimalwindow, an empty
+window linked to the same Qt libraries that does the same. Prints for each the median time and
+its spread, the resident memory then, and the program's ratio to the minimal window: of the
+medians, and the median and spread of the ratios paired round by round.
+
+    BUILD_DIR=build bench/startup.py [rounds]
 """
 import os
 import statistics
@@ -13,25 +18,43 @@ import time
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.environ.get("BUILD_DIR", os.path.join(root, "build"))
-program = os.path.join(build, "sitelark", "Sitelark")
+programs = [
+    ("Sitelark", os.path.join(build, "sitelark", "Sitelark")),
+    ("minimal window", os.path.join(build, "bench", "startup", "bench_minimalwindow")),
+]
 runs = int(sys.argv[1]) if len(sys.argv) > 1 else 9
 
+
+def first_paint(program, env):
+    """The time to the line "shown <kB>" and the resident kB it gives."""
+    start = time.perf_counter()
+    proc = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
+    line = proc.stdout.readline()
+    elapsed = time.perf_counter() - start
+    proc.wait(timeout=30)
+    if not line.startswith("shown "):
+        sys.exit(f"{program}: unexpected output: {line!r}")
+    return elapsed, int(line.split()[1])
+
+
+times = {name: [] for name, _ in programs}
+memory = {name: [] for name, _ in programs}
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SITELARK_STARTUP_PROBE="1")
-times, memory = [], []
 with tempfile.TemporaryDirectory() as home:
     env["HOME"] = home
-    for _ in range(runs):
-        start = time.perf_counter()
-        proc = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
-        line = proc.stdout.readline()
-        elapsed = time.perf_counter() - start
-        proc.wait(timeout=30)
-        if not line.startswith("shown "):
-            sys.exit(f"unexpected output: {line!r}")
-        times.append(elapsed)
-        memory.append(int(line.split()[1]))
+    for i in range(runs):
+        # Alternate which one goes first, so that neither always follows the other.
+        for name, program in programs if i % 2 == 0 else reversed(programs):
+            elapsed, kb = first_paint(program, env)
+            times[name].append(elapsed)
+            memory[name].append(kb)
 
 print(f"runs: {runs}")
-print(f"start to main window shown: median {statistics.median(times) * 1000:.0f} ms "
-      f"(min {min(times) * 1000:.0f}, max {max(times) * 1000:.0f})")
-print(f"resident memory then: median {statistics.median(memory) / 1024:.1f} MB")
+for name, _ in programs:
+    ms = [t * 1000 for t in times[name]]
+    print(f"{name}: start to first paint median {statistics.median(ms):.0f} ms (min {min(ms):.0f}, max {max(ms):.0f}), "
+          f"resident memory then median {statistics.median(memory[name]) / 1024:.1f} MB")
+program, reference = (times[name] for name, _ in programs)
+paired = sorted(p / r for p, r in zip(program, reference))
+print(f"ratio to the minimal window: of the medians {statistics.median(program) / statistics.median(reference):.2f}x, "
+      f"paired by round median {statistics.median(paired):.2f}x (min {paired[0]:.2f}, max {paired[-1]:.2f})")
