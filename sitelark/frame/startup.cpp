@@ -39,53 +39,83 @@ void setUpApplication(QApplication &app)
     app.setQuitOnLastWindowClosed(false);
 }
 
+namespace {
+
+// The window of that instance, created when first asked for.
+template <class Form, class... Args> Form *window(Form *&instance, Args... args)
+{
+    if (!instance)
+        instance = new Form(std::move(args)...);
+    return instance;
+}
+
+std::unique_ptr<Browser> engineBrowser()
+{
+    return std::make_unique<WebEngineBrowser>();
+}
+
+std::unique_ptr<PageRenderer> enginePageRenderer(int pages, QObject *parent)
+{
+    return std::make_unique<EnginePageRenderer>(pages, CrawlOptions().timeoutMs, parent);
+}
+
+std::unique_ptr<DonorReader> engineDonorReader(int pages, int timeoutMs)
+{
+    return std::make_unique<EngineDonorReader>(pages, timeoutMs);
+}
+
+TForm4 *support()
+{
+    return window(Form4);
+}
+
+TForm5 *searchSettings()
+{
+    if (!Form5) {
+        window(Form5);
+        QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->applyMaskFilter(); }));
+        QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1,
+                         guarded([] { Form1->applyExclusionFilter(); }));
+    }
+    return Form5;
+}
+
+} // namespace
+
 QList<QWidget *> createWindows()
 {
     QList<QWidget *> created;
     created << (Form1 = new TForm1);
-    created << (Form2 = new TForm2);
-    created << (Form3 = new TForm3);
-    created << (Form4 = new TForm4);
-    created << (Form5 = new TForm5);
-    created << (Form6 = new TForm6);
     created << (Form7 = new TForm7(Form1->linkPanel()));
-    created << (Form8 = new TForm8([] { return std::make_unique<WebEngineBrowser>(); }));
-    created << (Form9 = new TForm9);
-    created << (Form11 = new TForm11);
-    created << (FormSiteCrawl = new TFormSiteCrawl([](int pages, QObject *parent) {
-                    return std::make_unique<EnginePageRenderer>(pages, CrawlOptions().timeoutMs, parent);
-                }));
-    created << (FormBacklinks = new TFormBacklinks([](int pages, int timeoutMs) -> std::unique_ptr<DonorReader> {
-                    return std::make_unique<EngineDonorReader>(pages, timeoutMs);
-                }));
     connectWindows();
     return created;
 }
 
 void connectWindows()
 {
-    const auto opens = [](void (TForm1::*request)(), FormBase *window) {
-        QObject::connect(Form1, request, window, guarded([window] { window->showWindow(); }));
+    const auto opens = [](void (TForm1::*request)(), auto form) {
+        QObject::connect(Form1, request, Form1, guarded([form] { form()->showWindow(); }));
     };
-    opens(&TForm1::maskFinderRequested, Form2);
-    opens(&TForm1::sitemapParserRequested, Form3);
-    opens(&TForm1::refererGeneratorRequested, Form6);
-    opens(&TForm1::thematicSearchRequested, Form8);
-    opens(&TForm1::cyrillicCodecRequested, Form9);
-    opens(&TForm1::siteCrawlRequested, FormSiteCrawl);
-    opens(&TForm1::backlinkCheckRequested, FormBacklinks);
-    opens(&TForm1::supportRequested, Form4);
-    QObject::connect(Form1, &TForm1::supportClosableRequested, Form4, guarded([] { Form4->showClosable(); }));
+    opens(&TForm1::maskFinderRequested, [] { return window(Form2); });
+    opens(&TForm1::sitemapParserRequested, [] { return window(Form3); });
+    opens(&TForm1::refererGeneratorRequested, [] { return window(Form6); });
+    opens(&TForm1::thematicSearchRequested, [] { return window(Form8, engineBrowser); });
+    opens(&TForm1::cyrillicCodecRequested, [] { return window(Form9); });
+    opens(&TForm1::siteCrawlRequested, [] { return window(FormSiteCrawl, enginePageRenderer); });
+    opens(&TForm1::backlinkCheckRequested, [] { return window(FormBacklinks, engineDonorReader); });
+    opens(&TForm1::supportRequested, support);
+    QObject::connect(Form1, &TForm1::supportClosableRequested, Form1, guarded([] { support()->showClosable(); }));
 
-    Form1->setSearchOptionsReader([] { return Form5->searchOptions(); });
-    QObject::connect(Form1, &TForm1::searchSettingsToggled, Form5, guarded([] { Form5->showOrClose(); }));
-    QObject::connect(Form1, &TForm1::moved, Form5, guarded([] { Form5->followMainWindow(); }));
-    QObject::connect(Form5, &TForm5::maskFilterRequested, Form1, guarded([] { Form1->applyMaskFilter(); }));
-    QObject::connect(Form5, &TForm5::exclusionFilterRequested, Form1, guarded([] { Form1->applyExclusionFilter(); }));
+    Form1->setSearchOptionsReader([] { return searchSettings()->searchOptions(); });
+    QObject::connect(Form1, &TForm1::searchSettingsToggled, Form1, guarded([] { searchSettings()->showOrClose(); }));
+    QObject::connect(Form1, &TForm1::moved, Form1, guarded([] {
+                         if (Form5)
+                             Form5->followMainWindow();
+                     }));
 
     QObject::connect(Form1, &TForm1::firstShown, Form7, guarded([] { Form7->showModal(); }));
-    QObject::connect(Form7, &TForm7::greetingDue, Form11, guarded([] { Form11->showWindow(); }));
-    QObject::connect(Form7, &TForm7::supportDue, Form4, guarded([] { Form4->showCountingDown(); }));
+    QObject::connect(Form7, &TForm7::greetingDue, Form7, guarded([] { window(Form11)->showWindow(); }));
+    QObject::connect(Form7, &TForm7::supportDue, Form7, guarded([] { support()->showCountingDown(); }));
 }
 
 void destroyWindows()

@@ -1,8 +1,9 @@
 #pragma once
 
-// The windows of Sitelark. Each is created once, in this order, by the program start
-// (Startup::createWindows), hidden rather than destroyed on close, and reached through its
-// instance only by the program start, which connects what one window asks of another
+// The windows of Sitelark. Each is created once by the program start: Form1 and Form7 at start
+// (Startup::createWindows), every other one when first asked for, so that its instance is null
+// until then. They are hidden rather than destroyed on close, and reached through their
+// instances only by the program start, which connects what one window asks of another
 // (Startup::connectWindows). Their object names are the instance names.
 //
 // "Инструменты" is both the main menu's first entry and the pop-up menu of the main window's
@@ -20,7 +21,7 @@
 //     the first start (with the countdown).
 // Form5   TForm5   linkfinder/ui/searchset
 //     Search settings of the link finder, beside the main window. The main window's button
-//     "Настройки поиска", which also closes it.
+//     "Настройки поиска", which also closes it; a search or a filter reads its options.
 // Form6   TForm6   referer/ui/genref
 //     Referer address generator. "Инструменты" > "Генератор поисковых HTTP-Referer'ов".
 // Form7   TForm7   frame/loading

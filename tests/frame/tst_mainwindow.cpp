@@ -40,7 +40,14 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_program = std::make_unique<TestProgram>(); }
+    void initTestCase()
+    {
+        TestStart start;
+        start.withGreeting = true;
+        m_program = std::make_unique<TestProgram>(start);
+        m_atStart = formNames();
+        TestProgram::askForTools();
+    }
 
     void init()
     {
@@ -49,17 +56,24 @@ private slots:
         qunsetenv("SITELARK_SITE_URL");
     }
 
-    void windowsAreCreatedOnceInOrder()
+    // The main and the start-up window are created at start; every other one when first asked for
+    // (the greeting by a start within its dates, the others by their entries), and only once.
+    void windowsAreCreatedOnce()
     {
-        const QStringList expected = {"Form1", "Form2", "Form3", "Form4",  "Form5",         "Form6",
-                                      "Form7", "Form8", "Form9", "Form11", "FormSiteCrawl", "FormBacklinks"};
-        QStringList names;
-        for (QWidget *w : std::as_const(m_program->windows)) {
-            names << w->objectName();
+        QStringList created;
+        for (const QWidget *w : std::as_const(m_program->windows))
+            created << w->objectName();
+        QCOMPARE(created, (QStringList{"Form1", "Form7"}));
+        QCOMPARE(m_atStart, (QStringList{"Form1", "Form11", "Form7"}));
+
+        TestProgram::askForTools(); // asked again: the same windows
+        const QStringList expected = {"Form1", "Form11", "Form2", "Form3", "Form4",         "Form5",
+                                      "Form6", "Form7",  "Form8", "Form9", "FormBacklinks", "FormSiteCrawl"};
+        QCOMPARE(formNames(), expected);
+        for (const QWidget *w : TestProgram::existingWindows()) {
             QCOMPARE(QString::fromLatin1(w->metaObject()->className()), u'T' + w->objectName());
             QVERIFY2(w == Form1 || !w->isVisible(), qPrintable(w->objectName()));
         }
-        QCOMPARE(names, expected);
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Sitelark v1.2"));
     }
 
@@ -496,8 +510,17 @@ private slots:
     void cleanupTestCase() { m_program.reset(); }
 
 private:
+    static QStringList formNames()
+    {
+        QStringList names;
+        for (const QWidget *w : TestProgram::existingWindows())
+            names << w->objectName();
+        return names;
+    }
+
     ScriptedDialogs m_dialogs;
     std::unique_ptr<TestProgram> m_program;
+    QStringList m_atStart; // the windows that existed once the program had started
 };
 
 QTEST_MAIN(TestMainWindow)

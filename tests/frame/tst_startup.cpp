@@ -178,12 +178,12 @@ private slots:
         start.folder = folder.path();
         {
             TestProgram first(start);
-            QCOMPARE(Form4->isVisible(), shown);
+            QCOMPARE(Form4 && Form4->isVisible(), shown);
             QCOMPARE(Form1->isEnabled(), !shown);
             QVERIFY(!settingsIn(folder.path()).readBool("General", "ShowKosh", true));
         }
         TestProgram second(start);
-        QVERIFY(!Form4->isVisible());
+        QVERIFY(!Form4); // not even created
         QVERIFY(Form1->isEnabled());
     }
 
@@ -230,7 +230,7 @@ private slots:
             QVERIFY(Form1->isEnabled());
         }
         TestProgram second(start); // the same dates: the greeting has been shown
-        QVERIFY(!Form11->isVisible());
+        QVERIFY(!Form11);          // not even created
         QVERIFY(Form1->isEnabled());
     }
 

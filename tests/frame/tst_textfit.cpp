@@ -28,6 +28,7 @@ private:
 void TestTextFit::initTestCase()
 {
     TestStart start;
+    start.withGreeting = true;
 #ifdef TEXTFIT_TAHOMA
     start.beforeWindows
         = [] { QVERIFY2(WindowFont::registerTahoma(), "no Tahoma: the fonts-wine package is missing"); };
@@ -36,6 +37,7 @@ void TestTextFit::initTestCase()
     start.beforeWindows = [] { QFontDatabase::removeAllApplicationFonts(); };
 #endif
     m_program = std::make_unique<TestProgram>(start);
+    TestProgram::askForTools();
     const QString family = QFontInfo(Form1->font()).family();
     qInfo("window font: %s", qPrintable(family));
 #ifdef TEXTFIT_TAHOMA

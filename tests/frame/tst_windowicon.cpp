@@ -1,4 +1,4 @@
-// The program's start gives every window of Sitelark the program's icon.
+// The program's start gives every window of Sitelark the program's icon, also those created later.
 #include "testprogram.h"
 
 #include <QIcon>
@@ -11,11 +11,15 @@ class WindowIconTest : public QObject
 private slots:
     void everyWindowShowsTheProgramIcon()
     {
-        TestProgram program;
+        TestStart start;
+        start.withGreeting = true;
+        TestProgram program(start);
+        TestProgram::askForTools();
         const QIcon icon = QApplication::windowIcon();
         QVERIFY(!icon.isNull());
-        QCOMPARE(program.windows.size(), 12);
-        for (const QWidget *window : std::as_const(program.windows))
+        const QList<QWidget *> windows = TestProgram::existingWindows();
+        QCOMPARE(windows.size(), 12);
+        for (const QWidget *window : windows)
             QVERIFY2(window->windowIcon().cacheKey() == icon.cacheKey(), qPrintable(window->objectName()));
     }
 };

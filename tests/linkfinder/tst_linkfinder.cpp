@@ -101,7 +101,15 @@ class TestLinkFinder : public QObject
     QPoint rowCentre(int row) { return list()->visualItemRect(list()->item(row)).center(); }
 
 private slots:
-    void initTestCase() { program = std::make_unique<TestProgram>(); }
+    void initTestCase()
+    {
+        program = std::make_unique<TestProgram>();
+        // The first search creates the settings window to read its options, and leaves it hidden.
+        QVERIFY(!Form5);
+        search("");
+        QVERIFY(Form5 && !Form5->isVisible());
+        QCOMPARE(list()->entries(), fixtureEntries());
+    }
 
     void cleanupTestCase() { program.reset(); }
 

@@ -65,6 +65,7 @@ private slots:
     {
         qputenv("SITELARK_SITE_URL", "");
         program = std::make_unique<TestProgram>();
+        TestProgram::askFor(Form8, "Yandex1");
     }
     void cleanupTestCase() { program.reset(); }
 
