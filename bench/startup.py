@@ -4,10 +4,12 @@
 Runs in alternating rounds, offscreen: the built program with SITELARK_STARTUP_PROBE set (it
 prints "shown <resident kB>" at its first paint and quits), and bench_minimalwindow, an empty
 window linked to the same Qt libraries that does the same. Prints for each the median time and
-its spread, the resident memory then, and the program's ratio to the minimal window: of the
+its spread, the resident memory then, and each program's ratio to the minimal window: of the
 medians, and the median and spread of the ratios paired round by round.
 
-    BUILD_DIR=build bench/startup.py [rounds]
+    BUILD_DIR=build bench/startup.py [rounds] [NAME=PATH ...]
+
+NAME=PATH adds another build of the program to the rounds (an earlier one, to compare).
 """
 import os
 import statistics
@@ -18,11 +20,12 @@ import time
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.environ.get("BUILD_DIR", os.path.join(root, "build"))
-programs = [
-    ("Sitelark", os.path.join(build, "sitelark", "Sitelark")),
-    ("minimal window", os.path.join(build, "bench", "startup", "bench_minimalwindow")),
-]
-runs = int(sys.argv[1]) if len(sys.argv) > 1 else 9
+args = sys.argv[1:]
+runs = int(args.pop(0)) if args and args[0].isdigit() else 9
+programs = [("Sitelark", os.path.join(build, "sitelark", "Sitelark"))]
+programs += [tuple(a.split("=", 1)) for a in args]
+reference = "minimal window"
+programs.append((reference, os.path.join(build, "bench", "startup", "bench_minimalwindow")))
 
 
 def first_paint(program, env):
@@ -43,7 +46,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SITELARK_STARTUP_PROBE="1")
 with tempfile.TemporaryDirectory() as home:
     env["HOME"] = home
     for i in range(runs):
-        # Alternate which one goes first, so that neither always follows the other.
+        # Alternate the order, so that none always follows another.
         for name, program in programs if i % 2 == 0 else reversed(programs):
             elapsed, kb = first_paint(program, env)
             times[name].append(elapsed)
@@ -54,7 +57,8 @@ for name, _ in programs:
     ms = [t * 1000 for t in times[name]]
     print(f"{name}: start to first paint median {statistics.median(ms):.0f} ms (min {min(ms):.0f}, max {max(ms):.0f}), "
           f"resident memory then median {statistics.median(memory[name]) / 1024:.1f} MB")
-program, reference = (times[name] for name, _ in programs)
-paired = sorted(p / r for p, r in zip(program, reference))
-print(f"ratio to the minimal window: of the medians {statistics.median(program) / statistics.median(reference):.2f}x, "
-      f"paired by round median {statistics.median(paired):.2f}x (min {paired[0]:.2f}, max {paired[-1]:.2f})")
+for name, _ in programs[:-1]:
+    paired = sorted(p / r for p, r in zip(times[name], times[reference]))
+    print(f"{name} to the minimal window: of the medians "
+          f"{statistics.median(times[name]) / statistics.median(times[reference]):.2f}x, "
+          f"paired by round median {statistics.median(paired):.2f}x (min {paired[0]:.2f}, max {paired[-1]:.2f})")
