@@ -29,3 +29,13 @@ def run(command, stdin=subprocess.DEVNULL):
     start, start_cpu = time.perf_counter(), cpu_time()
     subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     return time.perf_counter() - start, cpu_time() - start_cpu
+
+
+def first_line(command, env):
+    """The first line a run prints and the wall time until it came; then waits for the end."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
+    line = proc.stdout.readline()
+    elapsed = time.perf_counter() - start
+    proc.wait(timeout=30)
+    return line.strip(), elapsed

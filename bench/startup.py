@@ -13,10 +13,10 @@ NAME=PATH adds another build of the program to the rounds (an earlier one, to co
 """
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+import processbench
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.environ.get("BUILD_DIR", os.path.join(root, "build"))
@@ -30,11 +30,7 @@ programs.append((reference, os.path.join(build, "bench", "startup", "bench_minim
 
 def first_paint(program, env):
     """The time to the line "shown <kB>" and the resident kB it gives."""
-    start = time.perf_counter()
-    proc = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
-    line = proc.stdout.readline()
-    elapsed = time.perf_counter() - start
-    proc.wait(timeout=30)
+    line, elapsed = processbench.first_line([program], env)
     if not line.startswith("shown "):
         sys.exit(f"{program}: unexpected output: {line!r}")
     return elapsed, int(line.split()[1])

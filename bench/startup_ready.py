@@ -11,24 +11,15 @@ settings file, in the program's own date format; the timed runs then find no che
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+import processbench
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.environ.get("BUILD_DIR", os.path.join(root, "build"))
 program = os.path.join(build, "sitelark", "Sitelark")
 runs = int(sys.argv[1]) if len(sys.argv) > 1 else 9
-
-
-def run(copy, env):
-    start = time.perf_counter()
-    proc = subprocess.Popen([copy], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
-    line = proc.stdout.readline()
-    elapsed = time.perf_counter() - start
-    proc.wait(timeout=30)
-    return line.strip(), elapsed
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -42,7 +33,7 @@ with tempfile.TemporaryDirectory() as folder:
     with open(updater, "w") as stand_in:
         stand_in.write("#!/bin/sh\nexit 0\n")
     os.chmod(updater, 0o755)
-    run(copy, env)
+    processbench.first_line([copy], env)
     os.remove(updater)
     with open(os.path.join(folder, "Settings.ini")) as settings:
         if "UpdDate=" not in settings.read():
@@ -50,7 +41,7 @@ with tempfile.TemporaryDirectory() as folder:
 
     times = []
     for _ in range(runs):
-        line, elapsed = run(copy, env)
+        line, elapsed = processbench.first_line([copy], env)
         if line != "ready":
             sys.exit(f"unexpected output: {line!r}")
         times.append(elapsed)
