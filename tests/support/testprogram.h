@@ -142,7 +142,7 @@ public:
     QString folder() const { return m_folder; }
     QString filePath(const QString &name) const { return QDir(m_folder).filePath(name); }
 
-    QList<QWidget *> windows; // in the order they were created
+    QList<QWidget *> windows; // those created at start, in the order they were created
     QList<QUrl> opened;
 
 private:
