@@ -3,9 +3,11 @@
 
 Runs in alternating rounds, offscreen: the built program with SITELARK_STARTUP_PROBE set (it
 prints "shown <resident kB>" at its first paint and quits), and bench_minimalwindow, an empty
-window linked to the same Qt libraries that does the same. Prints for each the median time and
-its spread, the resident memory then, and each program's ratio to the minimal window: of the
-medians, and the median and spread of the ratios paired round by round.
+window linked to the same Qt libraries that does the same; also that window with one line of
+text, the floor of any window with words (fonts loaded, text laid out). Prints for each the
+median time and its spread, the resident memory then, and each program's ratio to the minimal
+window and to the one with text: of the medians, and the median and spread of the ratios paired
+round by round.
 
     BUILD_DIR=build bench/startup.py [rounds] [NAME=PATH ...]
 
@@ -24,15 +26,16 @@ args = sys.argv[1:]
 runs = int(args.pop(0)) if args and args[0].isdigit() else 9
 programs = [("Sitelark", os.path.join(build, "sitelark", "Sitelark"))]
 programs += [tuple(a.split("=", 1)) for a in args]
-reference = "minimal window"
-programs.append((reference, os.path.join(build, "bench", "startup", "bench_minimalwindow")))
+minimal = os.path.join(build, "bench", "startup", "bench_minimalwindow")
+references = [("minimal window", [minimal]), ("minimal window with text", [minimal, "text"])]
+programs = [(name, [path]) for name, path in programs] + references
 
 
 def first_paint(program, env):
     """The time to the line "shown <kB>" and the resident kB it gives."""
-    line, elapsed = processbench.first_line([program], env)
+    line, elapsed = processbench.first_line(program, env)
     if not line.startswith("shown "):
-        sys.exit(f"{program}: unexpected output: {line!r}")
+        sys.exit(f"{' '.join(program)}: unexpected output: {line!r}")
     return elapsed, int(line.split()[1])
 
 
@@ -53,8 +56,10 @@ for name, _ in programs:
     ms = [t * 1000 for t in times[name]]
     print(f"{name}: start to first paint median {statistics.median(ms):.0f} ms (min {min(ms):.0f}, max {max(ms):.0f}), "
           f"resident memory then median {statistics.median(memory[name]) / 1024:.1f} MB")
-for name, _ in programs[:-1]:
-    paired = sorted(p / r for p, r in zip(times[name], times[reference]))
-    print(f"{name} to the minimal window: of the medians "
-          f"{statistics.median(times[name]) / statistics.median(times[reference]):.2f}x, "
-          f"paired by round median {statistics.median(paired):.2f}x (min {paired[0]:.2f}, max {paired[-1]:.2f})")
+for name, _ in programs[: -len(references)]:
+    for reference, _ in references:
+        paired = sorted(p / r for p, r in zip(times[name], times[reference]))
+        print(f"{name} to the {reference}: of the medians "
+              f"{statistics.median(times[name]) / statistics.median(times[reference]):.2f}x, "
+              f"paired by round median {statistics.median(paired):.2f}x "
+              f"(min {paired[0]:.2f}, max {paired[-1]:.2f})")

@@ -1,8 +1,12 @@
 // The floor of the program's start: an empty window of the main window's size in a program linked
 // to the same Qt libraries, the page engine's among them. At its first paint it prints
 // "shown <resident kB>" and ends, as the program does with SITELARK_STARTUP_PROBE set.
+//
+// Usage: bench_minimalwindow [text]   (text: the window shows one line of text, as any window
+// with words has to load fonts and lay text out)
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -46,6 +50,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Window window;
     window.resize(363, 434);
+    if (argc > 1 && QByteArrayView(argv[1]) == "text")
+        (new QLabel(QStringLiteral("Поиск ссылок"), &window))->move(10, 10);
     window.show();
     return app.exec();
 }
