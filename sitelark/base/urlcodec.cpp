@@ -244,8 +244,9 @@ QByteArray UrlEncode(const QByteArray &Str, qint8 option)
 
 namespace {
 
-// Decoding, with each CR outside escapes dropped when DropCr holds.
-template <bool DropCr> char *decode(const char *in, qsizetype size, char *out, bool &surelyUtf8)
+// Decoding; text of many lines (Lines) has each CR that ends a line dropped, and is refused (null)
+// at a CR that does not or at a byte 0, which stops reading a line, not the text.
+template <bool Lines> char *decode(const char *in, qsizetype size, char *out, bool &surelyUtf8)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(in);
     const auto *const end = p + size;
@@ -276,9 +277,13 @@ template <bool DropCr> char *decode(const char *in, qsizetype size, char *out, b
             }
             // Not an escape: the "%" stays, and what follows it is read as usual.
         } else if (c == 0) {
+            if (Lines)
+                return nullptr;
             surelyUtf8 = !high;
             return out; // reading stops at a byte of value 0
-        } else if (DropCr && c == '\r') {
+        } else if (Lines && c == '\r') {
+            if (p[1] != '\n')
+                return nullptr;
             ++p;
             continue;
         }
@@ -288,11 +293,16 @@ template <bool DropCr> char *decode(const char *in, qsizetype size, char *out, b
     }
     // Too short for an escape here: a "%" stays as it is.
     for (; p < end && *p != 0; ++p) {
-        if (DropCr && *p == '\r')
+        if (Lines && *p == '\r') {
+            if (p + 1 == end || p[1] != '\n')
+                return nullptr;
             continue;
+        }
         high |= *p >= 0x80;
         *out++ = *p == '+' ? ' ' : char(*p);
     }
+    if (Lines && p < end)
+        return nullptr; // stopped at a byte 0
     surelyUtf8 = !high;
     return out;
 }

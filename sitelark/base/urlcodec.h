@@ -28,8 +28,9 @@ char *UrlDecodeTo(const char *in, qsizetype size, char *out);
 // Decoding that also tells whether what it wrote is surely well-formed UTF-8: true when every byte
 // from 0x80 up came as two escapes of one well-formed two-byte character (false proves nothing).
 char *UrlDecodeTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);
-// The same two on text of many lines, ended by LF or CR LF, for a text whose every CR comes before
-// a LF: each line feed stays as it is, and each CR is dropped (not one of an escape).
+// The same two on text of many lines, ended by LF or CR LF: each line feed stays as it is, and each
+// CR is dropped (not one of an escape). Encoding is for a text whose every CR comes before a LF;
+// decoding refuses, with null, a text where one does not or where a byte 0 would stop a line.
 char *UrlEncodeLinesTo(const char *in, qsizetype size, qint8 option, char *out);
 char *UrlDecodeLinesTo(const char *in, qsizetype size, char *out, bool &surelyUtf8);
 

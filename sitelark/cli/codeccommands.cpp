@@ -202,11 +202,9 @@ Command decodeCommand()
                     // Lines whose every CR ends one, with no byte 0 to stop at, decode as one
                     // piece when the result is surely UTF-8.
                     const auto decodeLines = [](const char *lines, qsizetype size, char *out) -> char * {
-                        if (!crsEndLines(lines, size) || std::memchr(lines, 0, size_t(size)))
-                            return nullptr;
                         bool surelyUtf8;
                         char *end = UrlDecodeLinesTo(lines, size, out, surelyUtf8);
-                        return surelyUtf8 ? end : nullptr;
+                        return end && surelyUtf8 ? end : nullptr;
                     };
                     return eachInputLine(decodeLine, decodeLines);
                 };

@@ -126,6 +126,10 @@ void TestUrlCodec::linesDropTheirCrs()
                         UrlDecodeLinesTo(text.constData(), text.size(), out.data(), surelyUtf8) - out.constData()),
              QByteArray("a b\r\n\xd0\xbf\n\n \n\n"));
     QVERIFY(surelyUtf8);
+    // Text to be read line by line instead.
+    for (const QByteArray &refused : {QByteArray("a\rb\n"), QByteArray("ab\r"), QByteArray("a\0b\nc\n", 6),
+                                      QByteArray("abcdef\r"), QByteArray("abcdef\0", 7)})
+        QCOMPARE(UrlDecodeLinesTo(refused.constData(), refused.size(), out.data(), surelyUtf8), nullptr);
 }
 
 void TestUrlCodec::decodeTellsSurelyUtf8_data()
