@@ -259,9 +259,24 @@ void exclusionFilter(QList<LinkEntry> &list, const QString &exclusion)
 void harvest(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
              const SearchOptions &options, const QLocale &locale)
 {
+    const qsizetype earlier = list.size();
     appendLinks(list, records, addressField, options);
-    if (options.internalOnly)
-        internalOnly(list, addressField);
+    if (options.internalOnly) {
+        // The links just added tell by their class, but for the red ones, classed as red first.
+        const QString key = addressKey(addressField);
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const LinkClass linkClass = list.at(i).linkClass;
+            const bool byClass = i >= earlier && linkClass != LinkClass::Red;
+            if (byClass ? linkClass == LinkClass::Internal || linkClass == LinkClass::InternalNofollow
+                        : isInternal(list.at(i).text, key)) {
+                if (kept != i)
+                    list[kept] = std::move(list[i]);
+                ++kept;
+            }
+        }
+        list.resize(kept);
+    }
     sortUnique(list, locale);
     if (options.useMask)
         maskFilter(list, options.mask);

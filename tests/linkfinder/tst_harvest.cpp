@@ -381,6 +381,19 @@ private slots:
                           {"http://site.test/Z", Colors::Black, LinkClass::Internal}}));
     }
 
+    // Entries already in the list may have been classed for another site: they are judged by their
+    // text, and red ones by their host.
+    void internalOnlyJudgesWhatItCannotTrust()
+    {
+        Entries list{{"http://other.test/x", Colors::Black, LinkClass::Internal},
+                     {"http://site.test/y", Colors::Black, LinkClass::External}};
+        SearchOptions options;
+        options.internalOnly = true;
+        Harvest::harvest(list, {{"http://other.test/p.zip", ""}, {"http://site.test/p.zip", ""}}, field, options,
+                         QLocale::c());
+        QCOMPARE(textsOf(list), QStringList({"http://site.test/p.zip", "http://site.test/y"}));
+    }
+
     void savedBytes_data()
     {
         QTest::addColumn<QStringList>("texts");
