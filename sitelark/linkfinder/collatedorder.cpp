@@ -20,11 +20,24 @@ int sign(int value)
     return (value > 0) - (value < 0);
 }
 
+// Eight characters at a time where the processor has the instructions for it.
 bool isPrintableAscii(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return char16_t(c.unicode() - FirstPrintable) <= LastPrintable - FirstPrintable;
-    });
+    const char16_t *c = text.utf16();
+    const char16_t *const end = c + text.size();
+#if defined(__SSE2__)
+    // Below the first printable character the subtraction wraps round to a large number.
+    const __m128i first = _mm_set1_epi16(short(FirstPrintable));
+    const __m128i span = _mm_set1_epi16(short(LastPrintable - FirstPrintable));
+    for (; end - c >= 8; c += 8) {
+        const __m128i offsets = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(c)), first);
+        const __m128i beyond = _mm_subs_epu16(offsets, span); // 0 where within the span
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+    }
+#endif
+    return std::all_of(c, end,
+                       [](char16_t u) { return char16_t(u - FirstPrintable) <= LastPrintable - FirstPrintable; });
 }
 
 // The first position below n where a and b differ, n where they do not; eight characters at a

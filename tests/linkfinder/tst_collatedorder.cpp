@@ -74,7 +74,34 @@ private slots:
             }
         }
 
-        // The sorted indexes: every text once, ascending, equal texts in the order they were added.
+        checkSorted(order, texts, collator);
+    }
+
+    // Texts that share their start, a site's address, are sorted past it.
+    void sortsPastASharedStart()
+    {
+        const QLocale locale(QLocale::Russian, QLocale::Russia);
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QStringList texts;
+        QRandomGenerator random(20261217);
+        const QString alphabet = QStringLiteral("aAbBzZ09./-_?#жЖ");
+        for (int i = 0; i < 300; ++i) {
+            QString text = QStringLiteral("http://www.site.ru/");
+            for (int n = int(random.bounded(6)); n > 0; --n)
+                text += alphabet[int(random.bounded(alphabet.size()))];
+            texts << text;
+        }
+        CollatedOrder order(locale);
+        for (const QString &text : std::as_const(texts))
+            order.add(text);
+        checkSorted(order, texts, collator);
+    }
+
+private:
+    // The sorted indexes: every text once, ascending, equal texts in the order they were added.
+    static void checkSorted(const CollatedOrder &order, const QStringList &texts, const QCollator &collator)
+    {
         const std::vector<qsizetype> sorted = order.sorted();
         QCOMPARE(qsizetype(sorted.size()), texts.size());
         QCOMPARE(QSet<qsizetype>(sorted.cbegin(), sorted.cend()).size(), texts.size());
