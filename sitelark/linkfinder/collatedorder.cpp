@@ -136,6 +136,10 @@ void CollatedOrder::reserve(qsizetype texts)
 
 qsizetype CollatedOrder::add(const QString &text)
 {
+    // The start that all texts share, found while each is at hand.
+    m_shared = m_texts.empty()
+        ? text.size()
+        : firstDifference(m_texts.front().utf16(), QStringView(text).utf16(), std::min(m_shared, text.size()));
     m_texts.push_back(text);
     m_ranked.push_back(m_collation->ranksHold && isPrintableAscii(text));
     return qsizetype(m_texts.size()) - 1;
@@ -158,13 +162,8 @@ int CollatedOrder::compare(qsizetype a, qsizetype b, qsizetype sharedPrefix) con
 std::vector<qsizetype> CollatedOrder::sorted() const
 {
     // The addresses of one site share their scheme and host: compared past them.
-    qsizetype shared = m_texts.empty() ? 0 : m_texts.front().size();
-    for (const QStringView text : m_texts) {
-        shared = std::min(shared, text.size());
-        shared = firstDifference(m_texts.front().utf16(), text.utf16(), shared);
-    }
     std::vector<qsizetype> order(m_texts.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return compare(a, b, shared) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return compare(a, b, m_shared) < 0; });
     return order;
 }

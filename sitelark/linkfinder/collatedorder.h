@@ -35,4 +35,5 @@ private:
     std::shared_ptr<const Collation> m_collation;
     std::vector<QStringView> m_texts;
     std::vector<char> m_ranked; // printable ASCII, compared through the ranks
+    qsizetype m_shared = 0;     // how many characters every text starts with alike
 };
