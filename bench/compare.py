@@ -6,8 +6,8 @@
 PROGRAM is the program's path below the build folder (BUILD_DIR, or build), such as
 bench/linkfinder/bench_harvest; NAME=PATH adds another build of it (an earlier one). Each round runs
 every build once with five repetitions; at the end each benchmark gets, for each build, the median
-and the least processor time of all its repetitions, and the ratio of the medians to the first
-build's. On a machine that other work shares, single runs move by a third: the rounds spread that
+and the least time of all its repetitions (processor time; wall time where the benchmark times a
+child process itself), and the ratio of the medians to the first build's. On a machine that other work shares, single runs move by a third: the rounds spread that
 over the builds alike.
 """
 import json
@@ -35,9 +35,11 @@ for _ in range(rounds):
         for run in json.loads(output)["benchmarks"]:
             if run.get("run_type") == "iteration":
                 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-                times.setdefault(run["run_name"], {}).setdefault(name, []).append(run["cpu_time"] * scale)
+                # A benchmark that times a child process itself (manual time) reports it as real time.
+                measured = run["real_time"] if run["run_name"].endswith("/manual_time") else run["cpu_time"]
+                times.setdefault(run["run_name"], {}).setdefault(name, []).append(measured * scale)
 
-print(f"{rounds} rounds of 5 repetitions; processor time a run, median (least)")
+print(f"{rounds} rounds of 5 repetitions; time a run, median (least)")
 for benchmark, by_build in times.items():
     first = statistics.median(by_build[builds[0][0]])
     cells = [f"{name} {statistics.median(t):8.2f} ({min(t):.2f}) ms {statistics.median(t) / first:5.2f}x"
