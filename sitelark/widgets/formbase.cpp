@@ -1,5 +1,7 @@
 #include "widgets/formbase.h"
 
+#include "widgets/guard.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -61,13 +63,24 @@ void FormBase::makeResizable(QWidget *window, QSize size)
 
 void FormBase::showEvent(QShowEvent *event)
 {
+    if (!m_settingsRead) {
+        runGuarded([this] { readWindowSettings(); }, this);
+        m_settingsRead = true;
+    }
     if (m_policy == MainWindow::DisabledWhileShown && mainWindow())
         mainWindow()->setEnabled(false);
     QWidget::showEvent(event);
 }
 
+void FormBase::saveWindowSettings()
+{
+    if (m_settingsRead)
+        writeWindowSettings();
+}
+
 void FormBase::closeEvent(QCloseEvent *event)
 {
+    runGuarded([this] { saveWindowSettings(); }, this);
     if (m_policy == MainWindow::DisabledWhileShown && mainWindow())
         mainWindow()->setEnabled(true);
     QWidget::closeEvent(event);

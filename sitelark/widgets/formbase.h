@@ -34,7 +34,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+    // A window's own settings: read when it is first shown and saved whenever it closes, each
+    // with its failure shown in a message.
+    virtual void readWindowSettings() { }
+    virtual void writeWindowSettings() { }
+    // Writes them once they have been read: a window never shown leaves the file as it is.
+    void saveWindowSettings();
+
 private:
     MainWindow m_policy;
     bool m_placed = false;
+    bool m_settingsRead = false;
 };

@@ -78,24 +78,14 @@ TFormBacklinks::TFormBacklinks(ReaderFactory readerFactory, QWidget *parent)
 
 TFormBacklinks::~TFormBacklinks() = default;
 
-void TFormBacklinks::showEvent(QShowEvent *event)
-{
-    if (!m_settingsRead) {
-        runGuarded([this] { readSettings(); }, this);
-        m_settingsRead = true;
-    }
-    FormBase::showEvent(event);
-}
-
 void TFormBacklinks::closeEvent(QCloseEvent *event)
 {
     if (m_checking)
         stopCheck();
-    runGuarded([this] { writeSettings(); }, this);
     FormBase::closeEvent(event);
 }
 
-void TFormBacklinks::readSettings()
+void TFormBacklinks::readWindowSettings()
 {
     const IniFile settings = ProgramFolder::settings();
     ui->Edit1->setText(settings.readString(Section, QStringLiteral("Site"), ui->Edit1->text()));
@@ -105,10 +95,8 @@ void TFormBacklinks::readSettings()
         ui->CheckBox1->setChecked(settings.readBool(Section, QStringLiteral("NoScripts"), ui->CheckBox1->isChecked()));
 }
 
-void TFormBacklinks::writeSettings()
+void TFormBacklinks::writeWindowSettings()
 {
-    if (!m_settingsRead)
-        return;
     IniFile settings = ProgramFolder::settings();
     settings.writeString(Section, QStringLiteral("Site"), ui->Edit1->text());
     settings.writeInteger(Section, QStringLiteral("EnginePages"), ui->SpinEdit1->value());
@@ -142,7 +130,7 @@ void TFormBacklinks::startCheck()
     }
     if (!list.problems.isEmpty())
         Dialogs::showMessage(this, problemsText(list.problems));
-    writeSettings();
+    saveWindowSettings();
 
     m_checker.reset();
     m_reader.reset();

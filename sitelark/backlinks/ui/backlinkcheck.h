@@ -36,7 +36,6 @@ public:
     ~TFormBacklinks() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // Stops a check that runs.
     void closeEvent(QCloseEvent *event) override;
 
@@ -56,8 +55,8 @@ private:
     // A double click on a row opens its donor page.
     void openDonorPage(const QModelIndex &index);
 
-    void readSettings();
-    void writeSettings();
+    void readWindowSettings() override;
+    void writeWindowSettings() override;
 
     std::unique_ptr<Ui::TFormBacklinks> ui;
     ReaderFactory m_readerFactory;
@@ -70,6 +69,5 @@ private:
     int m_checked = 0;
     bool m_checking = false;
     bool m_stopped = false;
-    bool m_settingsRead = false;
     QString m_csvFileName = QStringLiteral("backlinks.csv");
 };

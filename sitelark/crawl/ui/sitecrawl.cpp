@@ -70,24 +70,14 @@ TFormSiteCrawl::TFormSiteCrawl(RendererFactory rendererFactory, QWidget *parent)
 
 TFormSiteCrawl::~TFormSiteCrawl() = default;
 
-void TFormSiteCrawl::showEvent(QShowEvent *event)
-{
-    if (!m_settingsRead) {
-        runGuarded([this] { readSettings(); }, this);
-        m_settingsRead = true;
-    }
-    FormBase::showEvent(event);
-}
-
 void TFormSiteCrawl::closeEvent(QCloseEvent *event)
 {
     if (m_crawling)
         m_run->crawler().stop();
-    runGuarded([this] { writeSettings(); }, this);
     FormBase::closeEvent(event);
 }
 
-void TFormSiteCrawl::readSettings()
+void TFormSiteCrawl::readWindowSettings()
 {
     const IniFile settings = ProgramFolder::settings();
     ui->Edit1->setText(settings.readString(Section, QStringLiteral("Address"), ui->Edit1->text()));
@@ -101,10 +91,8 @@ void TFormSiteCrawl::readSettings()
     ui->CheckBox3->setChecked(settings.readBool(Section, QStringLiteral("Robots"), ui->CheckBox3->isChecked()));
 }
 
-void TFormSiteCrawl::writeSettings()
+void TFormSiteCrawl::writeWindowSettings()
 {
-    if (!m_settingsRead)
-        return;
     IniFile settings = ProgramFolder::settings();
     settings.writeString(Section, QStringLiteral("Address"), ui->Edit1->text());
     settings.writeInteger(Section, QStringLiteral("Depth"), ui->SpinEdit1->value());
@@ -134,7 +122,7 @@ void TFormSiteCrawl::startCrawl()
     options.maxPages = ui->SpinEdit2->value();
     options.external = ui->CheckBox2->isChecked();
     options.obeyRobots = ui->CheckBox3->isChecked();
-    writeSettings();
+    saveWindowSettings();
 
     m_run.reset();
     m_results->clear();

@@ -32,7 +32,6 @@ public:
     ~TFormSiteCrawl() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // Stops a crawl that runs.
     void closeEvent(QCloseEvent *event) override;
 
@@ -51,8 +50,8 @@ private:
     // The address of the current row, or the page it was found on, to the clipboard.
     void copyCurrent(bool foundOn);
 
-    void readSettings();
-    void writeSettings();
+    void readWindowSettings() override;
+    void writeWindowSettings() override;
 
     std::unique_ptr<Ui::TFormSiteCrawl> ui;
     RendererFactory m_rendererFactory;
@@ -61,7 +60,6 @@ private:
     QMenu *PopupMenu1;
     std::unique_ptr<CrawlRun> m_run;
     bool m_crawling = false;
-    bool m_settingsRead = false;
     QString m_csvFileName = QStringLiteral("crawl.csv");
     QString m_listFileName = QStringLiteral("links.txt");
 };
