@@ -65,3 +65,19 @@ qsizetype indexOfEither(QStringView text, qsizetype from, char16_t a, char16_t b
     }
     return -1;
 }
+
+qsizetype countOf(QStringView text, char16_t c)
+{
+    const char16_t *const t = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wide = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wide)))) / 2;
+    }
+#endif
+    return count + std::count(t + i, t + n, c);
+}

@@ -9,3 +9,6 @@ bool containsText(QStringView text, QStringView part);
 
 // The first place at or after `from` that holds a or b, or -1.
 qsizetype indexOfEither(QStringView text, qsizetype from, char16_t a, char16_t b);
+
+// How many places of the text hold c.
+qsizetype countOf(QStringView text, char16_t c);

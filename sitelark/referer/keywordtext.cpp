@@ -2,6 +2,8 @@
 
 #include "base/clock.h"
 #include "base/error.h"
+#include "base/textsearch.h"
+#include "base/utf8.h"
 #include "base/windows1251.h"
 #include "referer/refererrun.h"
 
@@ -11,6 +13,10 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Referer {
 
@@ -32,9 +38,8 @@ QString decodeKeywordFile(const QByteArray &bytes)
     }
     // Without a mark: UTF-8 when the bytes are valid UTF-8, else the code page of the Russian
     // Windows where such files are made.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? fromWindows1251(bytes) : text;
+    std::optional<QString> text = decodeUtf8(bytes);
+    return text ? *std::move(text) : fromWindows1251(bytes);
 }
 
 QString readKeywordFile(const QString &fileName)
@@ -84,21 +89,54 @@ QString readKeywordFile(const QString &fileName)
 
 namespace {
 
-// Calls line(start, end) for each line of the text by keywordLines' rules.
-template <class Line> void forEachLine(QStringView text, Line line)
+bool endsLine(char16_t c)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
-            continue;
-        line(start, i);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The first place at or after i that ends a line or holds a no-break space, or n.
+qsizetype nextBreakOrNbsp(const char16_t *t, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    // Eight places at once; U+2028 and U+2029 differ in the last bit only.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i nbsp = _mm_set1_epi16(short(QChar::Nbsp));
+    const __m128i separators = _mm_set1_epi16(short(QChar::LineSeparator));
+    const __m128i lastBit = _mm_set1_epi16(~1);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(eight, cr), _mm_cmpeq_epi16(eight, lf)),
+            _mm_or_si128(_mm_cmpeq_epi16(eight, nbsp), _mm_cmpeq_epi16(_mm_and_si128(eight, lastBit), separators)));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(found)))
+            return i + std::countr_zero(mask) / 2;
     }
-    if (start < text.size())
-        line(start, text.size());
+#endif
+    while (i < n && t[i] != QChar::Nbsp && !endsLine(t[i]))
+        ++i;
+    return i;
+}
+
+// Calls line(start, end) for each line of the text by keywordLines' rules, and nbsp(i) for each
+// no-break space.
+template <class Line, class Nbsp> void forEachLine(QStringView text, Line line, Nbsp nbsp)
+{
+    const char16_t *const t = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = nextBreakOrNbsp(t, 0, n); i < n; i = nextBreakOrNbsp(t, i, n)) {
+        if (t[i] == QChar::Nbsp) {
+            nbsp(i++);
+            continue;
+        }
+        line(start, i);
+        if (t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n')
+            ++i;
+        start = ++i;
+    }
+    if (start < n)
+        line(start, n);
 }
 
 QString linesProblem(qsizetype count, bool firstEmpty)
@@ -119,9 +157,12 @@ QStringList keywordLines(QStringView text)
 {
     QStringList lines;
     lines.reserve(text.count(u'\n') + 1);
-    forEachLine(text, [&](qsizetype start, qsizetype end) {
-        lines.append(text.sliced(start, end - start).toString().replace(QChar::Nbsp, u' '));
-    });
+    forEachLine(
+        text,
+        [&](qsizetype start, qsizetype end) {
+            lines.append(text.sliced(start, end - start).toString().replace(QChar::Nbsp, u' '));
+        },
+        [](qsizetype) { });
     return lines;
 }
 
@@ -129,9 +170,11 @@ KeywordText splitKeywordText(QString text)
 {
     KeywordText split;
     split.text = std::move(text);
-    split.text.replace(QChar::Nbsp, u' ');
-    split.lines.reserve(size_t(split.text.count(u'\n') + 1));
-    forEachLine(split.text, [&](qsizetype start, qsizetype end) { split.lines.push_back({start, end - start}); });
+    split.lines.reserve(size_t(countOf(split.text, u'\n') + 1));
+    char16_t *const data = reinterpret_cast<char16_t *>(split.text.data());
+    forEachLine(
+        split.text, [&](qsizetype start, qsizetype end) { split.lines.push_back({start, end - start}); },
+        [data](qsizetype i) { data[i] = u' '; });
     return split;
 }
 

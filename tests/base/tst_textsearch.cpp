@@ -12,6 +12,7 @@ private slots:
     void everyPlaceAndLength();
     void indexOfEither_data();
     void indexOfEither();
+    void countOfEveryLength();
 };
 
 void TestTextSearch::cases_data()
@@ -90,6 +91,18 @@ void TestTextSearch::indexOfEither()
     QFETCH(int, from);
     QFETCH(int, found);
     QCOMPARE(::indexOfEither(text, from, u'#', u'.'), qsizetype(found));
+}
+
+// Line feeds at every third place, in texts of every length across the eight-place steps; the
+// letter that shares the low byte of a line feed (U+010A) is not counted.
+void TestTextSearch::countOfEveryLength()
+{
+    for (int length = 0; length <= 40; ++length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += i % 3 == 1 ? u'\n' : i % 3 == 2 ? QChar(0x010A) : QChar(u'ж');
+        QCOMPARE(::countOf(text, u'\n'), text.count(u'\n'));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextSearch)

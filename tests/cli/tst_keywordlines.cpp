@@ -25,6 +25,10 @@ private slots:
         QTest::newRow("tabs and blanks kept") << " \tk w \t\n";
         QTest::newRow("nothing") << "";
         QTest::newRow("only a break") << "\r\n";
+        // Longer lines, read eight places at a time: a CR LF across two steps, breaks and no-break
+        // spaces late in a step.
+        QTest::newRow("long lines") << QString("купить;\r\nокна пластиковые") + QChar::Nbsp + "недорого"
+                + QChar::ParagraphSeparator + "seo tools online 2024\n\rmore" + QChar::Nbsp;
     }
     void sameAsTheKeywordBox()
     {
