@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include "base/largepages.h"
+
 #include <QStringDecoder>
 #include <bit>
 #if defined(__SSE2__)
@@ -10,6 +12,7 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
     // A character never takes more UTF-16 units than bytes: the text fits in bytes.size() units.
     QString text(bytes.size(), Qt::Uninitialized);
+    preferLargePages(text.data(), bytes.size() * qsizetype(sizeof(char16_t)));
     const auto *in = reinterpret_cast<const uchar *>(bytes.data());
     const auto *const end = in + bytes.size();
     char16_t *const start = reinterpret_cast<char16_t *>(text.data());

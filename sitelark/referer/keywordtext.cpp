@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/error.h"
+#include "base/largepages.h"
 #include "base/textsearch.h"
 #include "base/utf8.h"
 #include "base/windows1251.h"
@@ -69,6 +70,7 @@ QString readKeywordFile(const QString &fileName)
     // file is read into one buffer of its size, with a byte to spare that shows its end.
     constexpr qint64 PieceSize = 1 << 20;
     QByteArray bytes(file.size() > 0 ? file.size() + 1 : PieceSize, Qt::Uninitialized);
+    preferLargePages(bytes.data(), bytes.size());
     qint64 filled = 0;
     for (;;) {
         if (filled == bytes.size())
@@ -171,6 +173,7 @@ KeywordText splitKeywordText(QString text)
     KeywordText split;
     split.text = std::move(text);
     split.lines.reserve(size_t(countOf(split.text, u'\n') + 1));
+    preferLargePages(split.lines.data(), qsizetype(split.lines.capacity() * sizeof(KeywordText::Span)));
     char16_t *const data = reinterpret_cast<char16_t *>(split.text.data());
     forEachLine(
         split.text, [&](qsizetype start, qsizetype end) { split.lines.push_back({start, end - start}); },

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/convert.h"
 #include "base/error.h"
+#include "base/largepages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ namespace Referer {
 namespace {
 
 // The file's content is written in pieces of about this size.
-constexpr qsizetype WriteChunkSize = 1 << 20;
+constexpr qsizetype WriteChunkSize = 256 << 10;
 
 // How many keyword lines share one reading of the clock: reading it costs microseconds, a line
 // far less, and the log shows whole seconds.
@@ -135,9 +136,11 @@ QString moveToFreeName(const QString &file, const QString &base)
 KeywordList::KeywordList(KeywordText lines) : m_lines(std::move(lines))
 {
     m_parts.reserve(m_lines.lines.size());
+    preferLargePages(m_parts.data(), qsizetype(m_parts.capacity() * sizeof(Parts)));
     // Room for the most a character can take: no copying as the buffer grows, and room never
     // written costs no memory.
     m_encoded.reserve(9 * m_lines.text.size() + 1);
+    preferLargePages(m_encoded.data(), m_encoded.capacity());
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const KeywordLine line = splitKeywordLine(m_lines.line(i));
         appendEncodedKeyword(m_encoded, line.keyword);
