@@ -73,10 +73,19 @@ qsizetype countOf(QStringView text, char16_t c)
     qsizetype count = 0;
     qsizetype i = 0;
 #if defined(__SSE2__)
+    // Eight counters, each taking a match as -1 - -1, summed before they could overflow.
     const __m128i wide = _mm_set1_epi16(short(c));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wide)))) / 2;
+    while (i + 8 <= n) {
+        __m128i counters = _mm_setzero_si128();
+        for (int steps = 0; steps < 0x7FFF && i + 8 <= n; ++steps, i += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+            counters = _mm_sub_epi16(counters, _mm_cmpeq_epi16(eight, wide));
+        }
+        // Pairs of counters into 32 bits, then the four sums.
+        const __m128i pairs = _mm_madd_epi16(counters, _mm_set1_epi16(1));
+        alignas(16) qint32 sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), pairs);
+        count += qsizetype(sums[0]) + sums[1] + sums[2] + sums[3];
     }
 #endif
     return count + std::count(t + i, t + n, c);

@@ -149,20 +149,6 @@ KeywordList::KeywordList(KeywordText lines) : m_lines(std::move(lines))
     }
 }
 
-KeywordLine KeywordList::line(qsizetype i) const
-{
-    const Parts &parts = m_parts[size_t(i)];
-    const QStringView whole = text(i);
-    KeywordLine line;
-    line.keyword = whole.first(parts.keywordSize);
-    line.hasPage = parts.hasPage;
-    if (parts.hasPage)
-        line.pageText = whole.sliced(parts.keywordSize + 1);
-    line.pageValid = parts.pageValid;
-    line.page = parts.page;
-    return line;
-}
-
 KeywordList::KeywordList(const QStringList &lines) : KeywordList(joinKeywordLines(lines)) { }
 
 void SaveRefWithOutHttp(QByteArray &MemoToSave)

@@ -29,7 +29,19 @@ public:
 
     qsizetype size() const { return m_lines.size(); }
     QStringView text(qsizetype i) const { return m_lines.line(i); }
-    KeywordLine line(qsizetype i) const;
+    KeywordLine line(qsizetype i) const
+    {
+        const Parts &parts = m_parts[size_t(i)];
+        const QStringView whole = text(i);
+        KeywordLine line;
+        line.keyword = whole.first(parts.keywordSize);
+        line.hasPage = parts.hasPage;
+        if (parts.hasPage)
+            line.pageText = whole.sliced(parts.keywordSize + 1);
+        line.pageValid = parts.pageValid;
+        line.page = parts.page;
+        return line;
+    }
     QByteArrayView encodedKeyword(qsizetype i) const
     {
         const qsizetype start = i == 0 ? 0 : m_parts[size_t(i - 1)].encodedEnd;

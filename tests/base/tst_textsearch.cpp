@@ -103,6 +103,9 @@ void TestTextSearch::countOfEveryLength()
             text += i % 3 == 1 ? u'\n' : i % 3 == 2 ? QChar(0x010A) : QChar(u'ж');
         QCOMPARE(::countOf(text, u'\n'), text.count(u'\n'));
     }
+    // More matches than one run of 16-bit counters holds.
+    const QString lines = QStringLiteral("seo\n").repeated(300000);
+    QCOMPARE(::countOf(lines, u'\n'), 300000);
 }
 
 QTEST_APPLESS_MAIN(TestTextSearch)
