@@ -2,7 +2,6 @@
 
 #include "base/clock.h"
 #include "base/error.h"
-#include "base/largepages.h"
 #include "base/textsearch.h"
 #include "base/utf8.h"
 #include "base/windows1251.h"
@@ -21,7 +20,7 @@
 
 namespace Referer {
 
-QString decodeKeywordFile(const QByteArray &bytes)
+QString decodeKeywordFile(QByteArrayView bytes)
 {
     struct Mark
     {
@@ -34,7 +33,7 @@ QString decodeKeywordFile(const QByteArray &bytes)
     for (const Mark &mark : marks) {
         if (bytes.startsWith(mark.bytes)) {
             QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
-            return decoder.decode(QByteArrayView(bytes).sliced(mark.bytes.size()));
+            return decoder.decode(bytes.sliced(mark.bytes.size()));
         }
     }
     // Without a mark: UTF-8 when the bytes are valid UTF-8, else the code page of the Russian
@@ -69,24 +68,22 @@ QString readKeywordFile(const QString &fileName)
     // A pipe or a device has no size to go by (or a false one): the cap holds for what is read. A
     // file is read into one buffer of its size, with a byte to spare that shows its end.
     constexpr qint64 PieceSize = 1 << 20;
-    QByteArray bytes(file.size() > 0 ? file.size() + 1 : PieceSize, Qt::Uninitialized);
-    preferLargePages(bytes.data(), bytes.size());
+    std::vector<char, LargeBufferAllocator<char>> bytes(size_t(file.size() > 0 ? file.size() + 1 : PieceSize));
     qint64 filled = 0;
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(std::min(2 * filled, MaxKeywordFileSize + 1));
-        const qint64 read = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (filled == qint64(bytes.size()))
+            bytes.resize(size_t(std::min(2 * filled, MaxKeywordFileSize + 1)));
+        const qint64 read = file.read(bytes.data() + filled, qint64(bytes.size()) - filled);
         if (read <= 0)
             break;
         filled += read;
         if (filled > MaxKeywordFileSize)
             throw tooLarge(0);
     }
-    bytes.truncate(filled);
     if (file.error() != QFileDevice::NoError)
         throw Error(QCoreApplication::translate("Referer", "Не удалось прочитать файл \"%1\": %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    return decodeKeywordFile(bytes);
+    return decodeKeywordFile(QByteArrayView(bytes.data(), filled));
 }
 
 namespace {
@@ -173,7 +170,6 @@ KeywordText splitKeywordText(QString text)
     KeywordText split;
     split.text = std::move(text);
     split.lines.reserve(size_t(countOf(split.text, u'\n') + 1));
-    preferLargePages(split.lines.data(), qsizetype(split.lines.capacity() * sizeof(KeywordText::Span)));
     char16_t *const data = reinterpret_cast<char16_t *>(split.text.data());
     forEachLine(
         split.text, [&](qsizetype start, qsizetype end) { split.lines.push_back({start, end - start}); },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/largepages.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QString>
@@ -16,7 +18,7 @@ inline constexpr qint64 MaxKeywordFileSize = 16 << 20;
 
 // A keyword file's text: UTF-8 or UTF-16 after a byte-order mark; without one, UTF-8 when the bytes
 // are valid UTF-8, else Windows-1251.
-QString decodeKeywordFile(const QByteArray &bytes);
+QString decodeKeywordFile(QByteArrayView bytes);
 
 // The decoded text of a keyword file. Throws Error when the file cannot be opened or is larger
 // than MaxKeywordFileSize.
@@ -40,7 +42,7 @@ struct KeywordText
     KeywordText() = default; // not an aggregate: a braced list of lines means a QStringList
 
     QString text;
-    std::vector<Span> lines;
+    std::vector<Span, LargeBufferAllocator<Span>> lines;
 
     qsizetype size() const { return qsizetype(lines.size()); }
     QStringView line(qsizetype i) const

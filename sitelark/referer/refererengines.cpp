@@ -159,8 +159,13 @@ QByteArray encodeKeyword(QStringView keyword)
 void appendEncodedKeyword(QByteArray &out, QStringView keyword)
 {
     const qsizetype kept = out.size();
-    out.resize(kept + 9 * keyword.size() + 1);
-    out.truncate(UrlEncodeUtf16To(keyword, 1, out.data() + kept) - out.constData());
+    out.resize(kept + MaxEncodedCharSize * keyword.size() + 1);
+    out.truncate(writeEncodedKeyword(out.data() + kept, keyword) - out.constData());
+}
+
+char *writeEncodedKeyword(char *out, QStringView keyword)
+{
+    return UrlEncodeUtf16To(keyword, 1, out);
 }
 
 AddressTemplate::AddressTemplate(Engine engine, const Zones &zones)

@@ -57,6 +57,11 @@ KeywordLine splitKeywordLine(QStringView line);
 QByteArray encodeKeyword(QStringView keyword);
 // The same appended to out.
 void appendEncodedKeyword(QByteArray &out, QStringView keyword);
+// The most bytes a character of the keyword takes encoded.
+inline constexpr qsizetype MaxEncodedCharSize = 9;
+// The same written at out, which has room for MaxEncodedCharSize bytes a character; returns the
+// end of the encoded keyword.
+char *writeEncodedKeyword(char *out, QStringView keyword);
 
 // The result-page address of one engine in the chosen zones.
 class AddressTemplate

@@ -3,7 +3,6 @@
 #include "base/clock.h"
 #include "base/convert.h"
 #include "base/error.h"
-#include "base/largepages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,17 +135,17 @@ QString moveToFreeName(const QString &file, const QString &base)
 KeywordList::KeywordList(KeywordText lines) : m_lines(std::move(lines))
 {
     m_parts.reserve(m_lines.lines.size());
-    preferLargePages(m_parts.data(), qsizetype(m_parts.capacity() * sizeof(Parts)));
-    // Room for the most a character can take: no copying as the buffer grows, and room never
-    // written costs no memory.
-    m_encoded.reserve(9 * m_lines.text.size() + 1);
-    preferLargePages(m_encoded.data(), m_encoded.capacity());
+    // Room for the most the characters can take, not cleared: room never written costs no memory.
+    m_encoded.resize(size_t(MaxEncodedCharSize * m_lines.text.size() + 1));
+    char *const start = m_encoded.data();
+    char *end = start;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const KeywordLine line = splitKeywordLine(m_lines.line(i));
-        appendEncodedKeyword(m_encoded, line.keyword);
-        m_parts.push_back({m_encoded.size(), line.keyword.size(), line.page, line.hasPage, line.pageValid});
+        end = writeEncodedKeyword(end, line.keyword);
+        m_parts.push_back({end - start, line.keyword.size(), line.page, line.hasPage, line.pageValid});
         m_keywordSize += line.keyword.size();
     }
+    m_encoded.resize(size_t(end - start));
 }
 
 KeywordList::KeywordList(const QStringList &lines) : KeywordList(joinKeywordLines(lines)) { }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/largepages.h"
 #include "referer/keywordtext.h"
 #include "referer/refererengines.h"
 
@@ -45,7 +46,7 @@ public:
     QByteArrayView encodedKeyword(qsizetype i) const
     {
         const qsizetype start = i == 0 ? 0 : m_parts[size_t(i - 1)].encodedEnd;
-        return QByteArrayView(m_encoded.constData() + start, m_parts[size_t(i)].encodedEnd - start);
+        return QByteArrayView(m_encoded.data() + start, m_parts[size_t(i)].encodedEnd - start);
     }
     qsizetype keywordSize() const { return m_keywordSize; }
 
@@ -61,8 +62,8 @@ private:
     };
 
     KeywordText m_lines;
-    QByteArray m_encoded; // every encoded keyword, one after another
-    std::vector<Parts> m_parts;
+    std::vector<char, LargeBufferAllocator<char>> m_encoded; // every encoded keyword, one after another
+    std::vector<Parts, LargeBufferAllocator<Parts>> m_parts;
     qsizetype m_keywordSize = 0; // of all keywords as written
 };
 
