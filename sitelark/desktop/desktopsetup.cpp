@@ -1,5 +1,6 @@
 #include "desktop/desktopsetup.h"
 
+#include "desktop/deferredicon.h"
 #include "desktop/windowfont.h"
 
 #include <QApplication>
@@ -40,10 +41,12 @@ void loadQtTexts(QApplication &app)
 QIcon icon()
 {
     registerIconResources();
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/desktop/sitelark-48.png"), QSize(48, 48));
-    icon.addFile(QStringLiteral(":/desktop/sitelark-256.png"), QSize(256, 256));
-    return icon;
+    return deferredIcon({QSize(48, 48), QSize(256, 256)}, [] {
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/desktop/sitelark-48.png"), QSize(48, 48));
+        icon.addFile(QStringLiteral(":/desktop/sitelark-256.png"), QSize(256, 256));
+        return icon;
+    });
 }
 
 void apply(QApplication &app)

@@ -1,3 +1,4 @@
+#include "desktop/deferredicon.h"
 #include "desktop/desktopsetup.h"
 #include "desktop/windowfont.h"
 
@@ -6,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -18,6 +20,7 @@ private slots:
     void qtTextsFollowTheLocale_data();
     void qtTextsFollowTheLocale();
     void everyWindowShowsTheIcon();
+    void iconPicturesAreMadeWhenFirstDrawn();
     void tahomaIsAvailable();
 };
 
@@ -65,6 +68,27 @@ void DesktopSetupTest::everyWindowShowsTheIcon()
     // The pictures come from the program itself, not from an installed theme.
     QCOMPARE(icon.pixmap(48).size(), QSize(48, 48));
     QCOMPARE(icon.pixmap(256).size(), QSize(256, 256));
+}
+
+// Sizes and copies do not make the pictures; the first drawing makes them once for every copy.
+void DesktopSetupTest::iconPicturesAreMadeWhenFirstDrawn()
+{
+    int made = 0;
+    const QIcon icon = deferredIcon({QSize(16, 16)}, [&made] {
+        ++made;
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        return QIcon(red);
+    });
+    const QIcon copy = icon;
+    QWidget window;
+    window.setWindowIcon(icon);
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    QCOMPARE(made, 0);
+    QCOMPARE(copy.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    QCOMPARE(icon.pixmap(16).size(), QSize(16, 16));
+    QCOMPARE(made, 1);
 }
 
 void DesktopSetupTest::tahomaIsAvailable()
