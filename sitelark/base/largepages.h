@@ -11,8 +11,9 @@
 // large pages where it can. Systems without them are left as they are; contents do not change.
 void preferLargePages(void *data, qsizetype size);
 
-// Memory for a buffer of at least LargeBufferSize bytes, mapped on its own from a large-page
-// boundary and asked to be backed by large pages; smaller buffers come from the usual heap.
+// Memory for a buffer of at least LargeBufferSize bytes, mapped on its own in whole large pages
+// from a large-page boundary and asked to be backed by large pages (freed ones are kept a while
+// for buffers of the same size); smaller buffers come from the heap as usual.
 inline constexpr std::size_t LargeBufferSize = std::size_t(1) << 20;
 void *allocateBuffer(std::size_t bytes);
 void freeBuffer(void *data, std::size_t bytes);

@@ -18,7 +18,7 @@ namespace Referer {
 namespace {
 
 // The file's content is written in pieces of about this size.
-constexpr qsizetype WriteChunkSize = 256 << 10;
+constexpr qsizetype WriteChunkSize = 1 << 20;
 
 // How many keyword lines share one reading of the clock: reading it costs microseconds, a line
 // far less, and the log shows whole seconds.
@@ -88,9 +88,9 @@ public:
             m_file.remove();
     }
 
-    void write(const QByteArray &bytes)
+    void write(const char *data, qsizetype size)
     {
-        if (m_error.isEmpty() && m_file.write(bytes) != bytes.size())
+        if (m_error.isEmpty() && m_file.write(data, size) != size)
             m_error = m_file.errorString();
     }
 
@@ -152,22 +152,26 @@ KeywordList::KeywordList(const QStringList &lines) : KeywordList(joinKeywordLine
 
 void SaveRefWithOutHttp(QByteArray &MemoToSave)
 {
+    MemoToSave.truncate(SaveRefWithOutHttp(MemoToSave.data(), MemoToSave.size()));
+}
+
+qsizetype SaveRefWithOutHttp(char *data, qsizetype size)
+{
     // One pass that moves every kept byte forward over the removed schemes.
     const QByteArrayView scheme("http://");
-    char *const data = MemoToSave.data();
-    const qsizetype size = MemoToSave.size();
+    const QByteArrayView text(data, size);
     qsizetype read = 0;
     qsizetype write = 0;
     while (read < size) {
-        if (QByteArrayView(data + read, size - read).startsWith(scheme))
+        if (text.sliced(read).startsWith(scheme))
             read += scheme.size();
-        qsizetype end = MemoToSave.indexOf("\r\n", read);
+        qsizetype end = text.indexOf("\r\n", read);
         end = end < 0 ? size : end + 2;
         std::memmove(data + write, data + read, size_t(end - read));
         write += end - read;
         read = end;
     }
-    MemoToSave.truncate(write);
+    return write;
 }
 
 QString longTimeFormat(const QLocale &locale)
@@ -218,13 +222,12 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
     OutputFile file(options.folder, siteDomain(engine, options.zones));
     // The addresses are plain ASCII, which every 8-bit system encoding writes as these same bytes.
     // They are written straight into the room of one buffer, sent whenever a chunk is full.
-    QByteArray content;
+    std::vector<char, LargeBufferAllocator<char>> content;
     qsizetype used = 0;
     const auto writeContent = [&] {
-        content.truncate(used);
         if (options.withoutHttp)
-            SaveRefWithOutHttp(content);
-        file.write(content);
+            used = SaveRefWithOutHttp(content.data(), used);
+        file.write(content.data(), used);
         used = 0;
     };
     if (log) {
@@ -241,8 +244,8 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
         }
         const QByteArrayView encoded = keywords.encodedKeyword(i);
         const qsizetype room = used + addressTemplate.maxLength(encoded, line) + 2;
-        if (content.size() < room)
-            content.resize(std::max(room, WriteChunkSize + 4096));
+        if (qsizetype(content.size()) < room)
+            content.resize(size_t(std::max(room, WriteChunkSize + 4096)));
         char *const start = content.data() + used;
         char *end = addressTemplate.write(start, encoded, line);
         if (options.lengthFilter && end - start > MaxAddressLength) {
@@ -251,7 +254,7 @@ QString GenRefs(Engine engine, const KeywordList &keywords, const RunOptions &op
             *end++ = '\r';
             *end++ = '\n';
         }
-        used = end - content.constData();
+        used = end - content.data();
         if (log) {
             *log += clock.stamp(i);
             *log += engineLogText;

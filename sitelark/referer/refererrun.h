@@ -78,6 +78,8 @@ struct RunOptions
 
 // Removes, in place, a leading "http://" from each address of a list of CR LF-ended lines.
 void SaveRefWithOutHttp(QByteArray &MemoToSave);
+// The same on the bytes at data; returns their new size.
+qsizetype SaveRefWithOutHttp(char *data, qsizetype size);
 
 // The locale's long time format without its time-zone part.
 QString longTimeFormat(const QLocale &locale);
