@@ -85,11 +85,15 @@ private slots:
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         QStringList texts;
         QRandomGenerator random(20261217);
+        // Past the start, paths of up to 14 characters whose first ten are of two letters in
+        // either case: many agree over their first eight and differ further on, or end.
+        const QString start = QStringLiteral("aAbB");
         const QString alphabet = QStringLiteral("aAbBzZ09./-_?#жЖ");
         for (int i = 0; i < 300; ++i) {
             QString text = QStringLiteral("http://www.site.ru/");
-            for (int n = int(random.bounded(6)); n > 0; --n)
-                text += alphabet[int(random.bounded(alphabet.size()))];
+            const int n = int(random.bounded(15));
+            for (int k = 0; k < n; ++k)
+                text += k < 10 ? start[int(random.bounded(start.size()))] : alphabet[int(random.bounded(alphabet.size()))];
             texts << text;
         }
         CollatedOrder order(locale);
