@@ -164,36 +164,30 @@ std::vector<qsizetype> CollatedOrder::sorted() const
     // The addresses of one site share their scheme and host: compared past them. A ranked text
     // also gets a key, the ranks of its next KeyLength characters (0 past its end, below every
     // rank): two ranked texts whose keys differ sort as their keys, and only those with equal keys
-    // are compared further. Keys and indexes are sorted side by side, where the sort finds them.
+    // are compared further.
     constexpr qsizetype KeyLength = 8;
-    struct Item
-    {
-        quint64 key;
-        qsizetype index;
-        bool ranked;
-    };
-    std::vector<Item> items(m_texts.size());
+    std::vector<quint64> keys(m_texts.size());
     for (size_t i = 0; i < m_texts.size(); ++i) {
+        if (!m_ranked[i])
+            continue;
         const QStringView text = m_texts[i];
         quint64 key = 0;
-        if (m_ranked[i]) {
-            for (qsizetype k = m_shared; k < m_shared + KeyLength; ++k)
-                key = key << 8 | (k < text.size() ? m_collation->rank[text[k].unicode()] : 0);
-        }
-        items[i] = {key, qsizetype(i), m_ranked[i] != 0};
+        for (qsizetype k = m_shared; k < m_shared + KeyLength; ++k)
+            key = key << 8 | (k < text.size() ? m_collation->rank[text[k].unicode()] : 0);
+        keys[i] = key;
     }
-    std::stable_sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-        if (a.ranked && b.ranked) {
-            if (a.key != b.key)
-                return a.key < b.key;
+    std::vector<qsizetype> order(m_texts.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (m_ranked[size_t(a)] && m_ranked[size_t(b)]) {
+            if (keys[size_t(a)] != keys[size_t(b)])
+                return keys[size_t(a)] < keys[size_t(b)];
             // Alike so far, so of one length if either ends within the key.
-            const QStringView ta = m_texts[size_t(a.index)];
-            const QStringView tb = m_texts[size_t(b.index)];
+            const QStringView ta = m_texts[size_t(a)];
+            const QStringView tb = m_texts[size_t(b)];
             return m_collation->compareRanks(ta, tb, std::min({m_shared + KeyLength, ta.size(), tb.size()})) < 0;
         }
-        return compare(a.index, b.index, m_shared) < 0;
+        return compare(a, b, m_shared) < 0;
     });
-    std::vector<qsizetype> order(items.size());
-    std::transform(items.begin(), items.end(), order.begin(), [](const Item &item) { return item.index; });
     return order;
 }
