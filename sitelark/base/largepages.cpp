@@ -85,10 +85,11 @@ private:
     std::size_t m_bytes = 0;
 };
 
+// Never destroyed: a buffer may be freed while the program's statics are being destroyed.
 KeptMappings &keptMappings()
 {
-    static KeptMappings kept;
-    return kept;
+    static KeptMappings *const kept = new KeptMappings;
+    return *kept;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 // Where the system hands out fresh memory one small page at a time, a buffer of some megabytes
 // costs thousands of page faults when it is first written; backed by large pages it costs a few.
