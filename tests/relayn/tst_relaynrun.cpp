@@ -84,6 +84,7 @@ private:
     std::mutex m_mutex;
     QStringList m_requests; // "<target> UA=<...> Accept=<...> Cookie=<...>"
     std::atomic<bool> m_ending = false;
+    std::atomic<bool> m_dripAnswered = false; // the drip-fed answer went out whole
 };
 
 void TestRelaynRun::initTestCase()
@@ -147,6 +148,7 @@ void TestRelaynRun::init()
     QVERIFY(QFile::setPermissions(folder(QStringLiteral("record")), program755 | QFileDevice::WriteOther));
 
     m_ending = false;
+    m_dripAnswered = false;
     m_requests.clear();
     m_site = std::make_unique<LocalServer>();
     m_site->server().set_logger([this](const httplib::Request &request, const httplib::Response &) {
@@ -177,12 +179,14 @@ void TestRelaynRun::answerCheck(int status, const QString &body)
         response.set_header("Set-Cookie", "visit=42");
         if (status == dripFeed) {
             const auto bytes = std::make_shared<std::string>(body.toStdString());
-            response.set_content_provider(bytes->size(), "text/html",
-                                          [this, bytes](size_t offset, size_t, httplib::DataSink &sink) {
-                                              for (int i = 0; i < 10 && !m_ending; ++i)
-                                                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                              return !m_ending && sink.write(bytes->data() + offset, 1);
-                                          });
+            response.set_content_provider(
+                bytes->size(), "text/html",
+                [this, bytes](size_t offset, size_t, httplib::DataSink &sink) {
+                    for (int i = 0; i < 10 && !m_ending; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    return !m_ending && sink.write(bytes->data() + offset, 1);
+                },
+                [this](bool success) { m_dripAnswered = success; });
             return;
         }
         if (status == 302)
@@ -304,9 +308,9 @@ void TestRelaynRun::noUpdate_data()
     // An answer past 64 KB or one that takes more than the check's time in all is a failed check.
     QTest::newRow("answer larger than 64 KB")
         << u << true << 200 << QStringLiteral("<br>1") + QString(64 * 1024, u'x') << check;
-    // (The server logs a request once it has answered it whole: this one never is.)
+    // (The server logs it once it has given up answering: never answered whole, see noUpdate.)
     QTest::newRow("drip-fed answer") << u << true << dripFeed << QStringLiteral("<br>1") + QString(45, u' ')
-                                     << QStringList{};
+                                     << check;
     // Answers that are neither marker nor name a page: a failed check, nothing is stopped.
     QTest::newRow("empty answer") << u << true << 200 << QString() << check;
     QTest::newRow("HTML error page with status 200")
@@ -338,7 +342,11 @@ void TestRelaynRun::noUpdate()
     QCOMPARE(result.standins.value(QStringLiteral("app")), QStringLiteral("exited"));
     QCOMPARE(result.record, QStringList{});
     QCOMPARE(TestFiles::bytes(installed()), m_standin + "\nINSTALLED");
+    // The server stopped, every answer has ended and been logged, sent whole or given up.
+    m_ending = true;
+    m_site.reset();
     QCOMPARE(targets(), expectedRequests);
+    QVERIFY(!m_dripAnswered);
 }
 
 void TestRelaynRun::manualPath_data()
