@@ -164,9 +164,10 @@ std::vector<qsizetype> CollatedOrder::sorted() const
     // The addresses of one site share their scheme and host: compared past them. A ranked text
     // also gets a key, the ranks of its next KeyLength characters (0 past its end, below every
     // rank): two ranked texts whose keys differ sort as their keys, and only those with equal keys
-    // are compared further.
+    // are compared further. Ranks take seven bits: the top bit of a key marks a text not ranked.
     constexpr qsizetype KeyLength = 8;
-    std::vector<quint64> keys(m_texts.size());
+    constexpr quint64 NotRanked = quint64(1) << 63;
+    std::vector<quint64> keys(m_texts.size(), NotRanked);
     for (size_t i = 0; i < m_texts.size(); ++i) {
         if (!m_ranked[i])
             continue;
@@ -179,9 +180,11 @@ std::vector<qsizetype> CollatedOrder::sorted() const
     std::vector<qsizetype> order(m_texts.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (m_ranked[size_t(a)] && m_ranked[size_t(b)]) {
-            if (keys[size_t(a)] != keys[size_t(b)])
-                return keys[size_t(a)] < keys[size_t(b)];
+        const quint64 keyA = keys[size_t(a)];
+        const quint64 keyB = keys[size_t(b)];
+        if (((keyA | keyB) & NotRanked) == 0) {
+            if (keyA != keyB)
+                return keyA < keyB;
             // Alike so far, so of one length if either ends within the key.
             const QStringView ta = m_texts[size_t(a)];
             const QStringView tb = m_texts[size_t(b)];
