@@ -15,9 +15,19 @@ namespace Harvest {
 
 namespace {
 
+// Keeps, in their order, the entries for which keep(index, entry) holds.
 template <class Keep> void keepIf(QList<LinkEntry> &list, Keep keep)
 {
-    list.removeIf([&](const LinkEntry &entry) { return !keep(entry); });
+    LinkEntry *const entries = list.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (keep(i, std::as_const(entries[i]))) {
+            if (kept != i)
+                entries[kept] = std::move(entries[i]);
+            ++kept;
+        }
+    }
+    list.resize(kept);
 }
 
 using WebAddress::authorityLength;
@@ -223,7 +233,7 @@ void appendLinks(QList<LinkEntry> &list, const QList<LinkRecord> &records, const
 void internalOnly(QList<LinkEntry> &list, const QString &addressField)
 {
     const QString key = addressKey(addressField);
-    keepIf(list, [&](const LinkEntry &entry) { return isInternal(entry.text, key); });
+    keepIf(list, [&](qsizetype, const LinkEntry &entry) { return isInternal(entry.text, key); });
 }
 
 void sortUnique(QList<LinkEntry> &list, const QLocale &locale)
@@ -253,7 +263,7 @@ void exclusionFilter(QList<LinkEntry> &list, const QString &exclusion)
 {
     if (exclusion.isEmpty())
         return;
-    keepIf(list, [&](const LinkEntry &entry) { return !LinkEntries::contains(entry.text, exclusion); });
+    keepIf(list, [&](qsizetype, const LinkEntry &entry) { return !LinkEntries::contains(entry.text, exclusion); });
 }
 
 void harvest(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QString &addressField,
@@ -264,18 +274,11 @@ void harvest(QList<LinkEntry> &list, const QList<LinkRecord> &records, const QSt
     if (options.internalOnly) {
         // The links just added tell by their class, but for the red ones, classed as red first.
         const QString key = addressKey(addressField);
-        qsizetype kept = 0;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            const LinkClass linkClass = list.at(i).linkClass;
-            const bool byClass = i >= earlier && linkClass != LinkClass::Red;
-            if (byClass ? linkClass == LinkClass::Internal || linkClass == LinkClass::InternalNofollow
-                        : isInternal(list.at(i).text, key)) {
-                if (kept != i)
-                    list[kept] = std::move(list[i]);
-                ++kept;
-            }
-        }
-        list.resize(kept);
+        keepIf(list, [&](qsizetype i, const LinkEntry &entry) {
+            if (i >= earlier && entry.linkClass != LinkClass::Red)
+                return entry.linkClass == LinkClass::Internal || entry.linkClass == LinkClass::InternalNofollow;
+            return isInternal(entry.text, key);
+        });
     }
     sortUnique(list, locale);
     if (options.useMask)
